@@ -1,0 +1,71 @@
+// The level image: one level file held whole in memory for the length of a
+// run. It is loaded once, edited in place (never resized) and saved once
+// under a new name. Only load() and save() touch the disk; everything else
+// works on the bytes in memory.
+#ifndef PLAXIT_LEVEL_LEVEL_IMAGE_H_
+#define PLAXIT_LEVEL_LEVEL_IMAGE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plaxit {
+
+// Releases the bytes of a LevelImage however they were allocated.
+struct ImageBytesDeleter {
+  std::size_t alignment = 0;  // 0 for plain new[]
+  void operator()(unsigned char* bytes) const;
+};
+
+// The complete bytes of one level file. The length is fixed when the image
+// is loaded: edits overwrite bytes, nothing is inserted or removed, so the
+// output file always has the input file's length.
+struct LevelImage {
+  std::unique_ptr<unsigned char[], ImageBytesDeleter> bytes;
+  std::int32_t length = 0;
+};
+
+// The largest level file the tool handles; the length is a signed 32-bit
+// count, so a file of 2 GiB or more is refused before anything is allocated.
+inline constexpr std::int64_t kMaxLevelFileSize = INT32_MAX;
+
+// Returns the `count` bytes of `image` that start at `offset`, or nullptr
+// when any of them lies outside the image. Every read and write of the
+// image's bytes after loading goes through here.
+const unsigned char* bytesAt(const LevelImage& image, std::int64_t offset,
+                             std::int64_t count);
+unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
+                       std::int64_t count);
+
+// Reads the file at `path` whole into `*image`.
+// Returns false and sets `*err` to the reason (the text that follows the
+// path in the error line, such as "cannot be read: No such file or
+// directory") when the path is a directory, cannot be opened, has no
+// size that can be learnt, is 2 GiB or larger, cannot be held in memory, or
+// yields fewer bytes than its size. On failure `*image` is left untouched.
+bool load(const std::string& path, LevelImage* image, std::string* err);
+
+// Returns an image of `length` bytes whose contents are undefined, for
+// loading and for tests. REQUIRES: 0 <= length <= kMaxLevelFileSize.
+// Returns an image with no bytes when memory is short.
+LevelImage allocateImage(std::int32_t length);
+
+// Returns true when the image starts with the level header "FHOU", compared
+// byte for byte. Nothing else about the image is tested.
+bool hasLevelHeader(const LevelImage& image);
+
+// Returns the path the edited copy is written to: `path` exactly as given,
+// with ".plaxed" appended.
+std::string outputPathFor(const std::string& path);
+
+// Writes every byte of `image` to the file at `path`, creating or replacing
+// it. The bytes go to a new temporary file beside `path` first, which is
+// renamed over `path` only once it is complete, so a failed save leaves an
+// earlier file at `path` as it was and never writes through a link.
+// Returns false and sets `*err` to the reason (the text that follows the
+// path in the error line) on any failure; the temporary file is removed.
+bool save(const LevelImage& image, const std::string& path, std::string* err);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_LEVEL_LEVEL_IMAGE_H_

@@ -1,0 +1,159 @@
+#include "level/level_image.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/level_fixture.h"
+#include "tests/temp_dir.h"
+
+namespace plaxit {
+namespace {
+
+using testing::imageOf;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+TEST(LevelImageTest, LevelHeader) {
+  static const struct {
+    const char* label;
+    std::string bytes;
+    bool expected;
+  } cases[] = {
+      {"exactly the header", "FHOU", true},
+      {"header and more", std::string("FHOU\0\x01OBJE", 10), true},
+      {"lower case", "fhou", false},
+      {"mixed case", "FHOu", false},
+      {"header at offset 1", " FHOU", false},
+      {"three bytes", "FHO", false},
+      {"empty", "", false},
+      {"header after a zero byte", std::string("\0FHOU", 5), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, hasLevelHeader(imageOf(c.bytes))) << c.label;
+}
+
+TEST(LevelImageTest, OutputPathAppendsSuffixToThePathAsGiven) {
+  static const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"dock.level", "dock.level.plaxed"},
+      {"levels/dock.level", "levels/dock.level.plaxed"},
+      {"/abs/dir with space/dock.level", "/abs/dir with space/dock.level.plaxed"},
+      {"..\\win\\dock.level", "..\\win\\dock.level.plaxed"},
+      {"noextension", "noextension.plaxed"},
+      {"dock.level.plaxed", "dock.level.plaxed.plaxed"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, outputPathFor(c.path)) << c.path;
+}
+
+TEST(LevelImageTest, BytesAtStaysInsideTheImage) {
+  const LevelImage image = imageOf("FHOU1234");
+  static const struct {
+    std::int64_t offset, count;
+    bool inside;
+  } cases[] = {
+      {0, 8, true},  {4, 4, true},   {8, 0, true},    {7, 1, true},
+      {7, 2, false}, {8, 1, false},  {9, 0, false},   {-1, 1, false},
+      {0, -1, false}, {0, INT64_MAX, false}, {INT64_MAX, 1, false},
+  };
+  for (const auto& c : cases) {
+    const unsigned char* bytes = bytesAt(image, c.offset, c.count);
+    EXPECT_EQ(c.inside, bytes != nullptr) << c.offset << "+" << c.count;
+    if (c.inside) {
+      EXPECT_EQ(image.bytes.get() + c.offset, bytes);
+    }
+  }
+}
+
+TEST(LevelImageTest, LoadAndSaveCopyEveryByte) {
+  TempDir dir;
+  // Line ends, end-of-file marks and zero bytes must all survive.
+  const std::string bytes("FHOU\n\r\n\x1a\0\xff OBJE\r", 16);
+  writeFile(dir.file("in.level"), bytes);
+
+  LevelImage image;
+  std::string err;
+  ASSERT_TRUE(load(dir.file("in.level"), &image, &err)) << err;
+  EXPECT_EQ(bytes, testing::bytesOf(image));
+  ASSERT_TRUE(save(image, dir.file("out.level"), &err)) << err;
+  EXPECT_EQ(bytes, readFile(dir.file("out.level")));
+  EXPECT_EQ("in.level\nout.level\n", dir.listing());
+}
+
+TEST(LevelImageTest, LoadsEmptyFile) {
+  TempDir dir;
+  writeFile(dir.file("empty"), "");
+  LevelImage image;
+  std::string err;
+  ASSERT_TRUE(load(dir.file("empty"), &image, &err)) << err;
+  EXPECT_EQ(0, image.length);
+  EXPECT_FALSE(hasLevelHeader(image));
+}
+
+TEST(LevelImageTest, SaveReplacesALongerFileWhole) {
+  TempDir dir;
+  writeFile(dir.file("out"), std::string(1000, 'x'));
+  std::string err;
+  ASSERT_TRUE(save(imageOf("FHOU"), dir.file("out"), &err)) << err;
+  EXPECT_EQ("FHOU", readFile(dir.file("out")));
+}
+
+TEST(LevelImageTest, LoadRefusesWhatItCannotRead) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder.level"));
+  // A sparse file: 2 GiB long, but costs no disk and must not be read.
+  writeFile(dir.file("huge.level"), "FHOU");
+  std::filesystem::resize_file(dir.file("huge.level"), std::uintmax_t{1} << 31);
+  static const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.level", "cannot be read: "},
+      {"folder.level", "cannot be read: it is a directory"},
+      {"huge.level", "is too large: a level file must be smaller than 2 GiB"},
+  };
+  for (const auto& c : cases) {
+    LevelImage image = imageOf("untouched");
+    std::string err;
+    EXPECT_FALSE(load(dir.file(c.name), &image, &err)) << c.name;
+    EXPECT_EQ(0u, err.find(c.reason)) << c.name << ": " << err;
+    EXPECT_EQ("untouched", testing::bytesOf(image)) << c.name;
+  }
+}
+
+TEST(LevelImageTest, FailedSaveLeavesNothingBehind) {
+  TempDir dir;
+  // A directory at the output path cannot be replaced by a file.
+  std::filesystem::create_directory(dir.file("out.plaxed"));
+  writeFile(dir.file("out.plaxed/inside"), "keep");
+  std::string err;
+  EXPECT_FALSE(save(imageOf("FHOU"), dir.file("out.plaxed"), &err));
+  EXPECT_EQ(0u, err.find("cannot be written: ")) << err;
+  EXPECT_EQ("out.plaxed\n", dir.listing());
+  EXPECT_EQ("keep", readFile(dir.file("out.plaxed/inside")));
+
+  // A directory that does not exist cannot take the temporary file.
+  err.clear();
+  EXPECT_FALSE(save(imageOf("FHOU"), dir.file("no/such/dir/out"), &err));
+  EXPECT_EQ(0u, err.find("cannot be written: ")) << err;
+  EXPECT_EQ("out.plaxed\n", dir.listing());
+}
+
+#if !defined(_WIN32)
+TEST(LevelImageTest, SaveReplacesALinkInsteadOfWritingThroughIt) {
+  TempDir dir;
+  writeFile(dir.file("in.level"), "FHOU original");
+  std::filesystem::create_symlink(dir.file("in.level"), dir.file("in.level.plaxed"));
+  std::string err;
+  ASSERT_TRUE(save(imageOf("FHOU edited"), dir.file("in.level.plaxed"), &err)) << err;
+  EXPECT_EQ("FHOU original", readFile(dir.file("in.level")));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("in.level.plaxed")));
+  EXPECT_EQ("FHOU edited", readFile(dir.file("in.level.plaxed")));
+}
+#endif
+
+}  // namespace
+}  // namespace plaxit
