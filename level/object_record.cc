@@ -1,0 +1,172 @@
+#include "level/object_record.h"
+
+#include <cstring>
+
+#include "level/little_endian.h"
+
+namespace plaxit {
+
+namespace {
+
+constexpr char kModelTag[] = "MODL";
+constexpr char kObjectTag[] = "OBJE";
+constexpr std::int64_t kTagSize = 4;
+constexpr std::int64_t kTypeOffset = 4;
+constexpr std::int64_t kPositionOffset = 8;
+constexpr std::int64_t kRotationOffset = 20;
+constexpr std::int64_t kNumberSize = 4;
+constexpr std::int64_t kRoomOffset = 32;  // also the size of the fixed part
+constexpr std::string_view kGableGarden = "gablegarden";
+
+std::int64_t axisOffset(std::int64_t first, Axis axis) {
+  return first + kNumberSize * static_cast<std::int64_t>(axis);
+}
+
+std::optional<RecordKind> tagAt(const unsigned char* bytes) {
+  if (std::memcmp(bytes, kModelTag, kTagSize) == 0) return RecordKind::kModel;
+  if (std::memcmp(bytes, kObjectTag, kTagSize) == 0) return RecordKind::kObject;
+  return std::nullopt;
+}
+
+// The record at `offset`, when its tag stands there and it fits in the
+// image: the fixed part, and the zero bytes of the texts behind it.
+std::optional<ObjectRecord> recordWithin(LevelImage& image,
+                                         std::int32_t offset,
+                                         TextEndFinder& finder) {
+  const unsigned char* tag = bytesAt(image, offset, kTagSize);
+  if (tag == nullptr) return std::nullopt;
+  const std::optional<RecordKind> kind = tagAt(tag);
+  if (!kind || bytesAt(image, offset, kRoomOffset) == nullptr)
+    return std::nullopt;
+  const std::int64_t room_end = finder.zeroAtOrAfter(offset + kRoomOffset);
+  if (room_end < 0) return std::nullopt;
+  const std::int64_t label_end = finder.zeroAtOrAfter(room_end + 1);
+  if (label_end < 0) return std::nullopt;
+  if (*kind == RecordKind::kModel && finder.zeroAtOrAfter(label_end + 1) < 0)
+    return std::nullopt;
+  return ObjectRecord(&image, offset, *kind);
+}
+
+bool startsTag(const unsigned char* pair) {
+  return (pair[0] == kModelTag[0] && pair[1] == kModelTag[1]) ||
+         (pair[0] == kObjectTag[0] && pair[1] == kObjectTag[1]);
+}
+
+// The first offset at or after `from` where the first two letters of a tag
+// stand, or `length` when there is none.
+std::int64_t nextTagCandidate(const unsigned char* bytes, std::int64_t from,
+                              std::int64_t length) {
+  // Whole blocks are tested without a branch per byte, which the compiler
+  // turns into vector code; almost every block of a level holds no tag.
+  constexpr std::int64_t kBlock = 64;
+  std::int64_t at = from;
+  for (; at + kBlock + 1 <= length; at += kBlock) {
+    unsigned hits = 0;
+    for (std::int64_t k = 0; k < kBlock; ++k) {
+      const unsigned char first = bytes[at + k];
+      const unsigned char second = bytes[at + k + 1];
+      hits |= static_cast<unsigned>((first == kModelTag[0]) &
+                                    (second == kModelTag[1])) |
+              static_cast<unsigned>((first == kObjectTag[0]) &
+                                    (second == kObjectTag[1]));
+    }
+    if (hits != 0) break;
+  }
+  for (; at + 1 < length; ++at)
+    if (startsTag(bytes + at)) return at;
+  return length;
+}
+
+}  // namespace
+
+std::string_view ObjectRecord::tagText() const {
+  return kind_ == RecordKind::kModel ? std::string_view(kModelTag)
+                                     : std::string_view(kObjectTag);
+}
+
+std::string_view ObjectRecord::textAt(std::int64_t field_offset) const {
+  const std::int64_t start = offset_ + field_offset;
+  const std::int64_t rest = image_->length - start;
+  const unsigned char* bytes = bytesAt(*image_, start, rest);
+  if (bytes == nullptr) return std::string_view();
+  const void* zero = std::memchr(bytes, 0, static_cast<std::size_t>(rest));
+  const std::size_t size =
+      zero == nullptr ? static_cast<std::size_t>(rest)
+                      : static_cast<std::size_t>(
+                            static_cast<const unsigned char*>(zero) - bytes);
+  return std::string_view(reinterpret_cast<const char*>(bytes), size);
+}
+
+std::int64_t ObjectRecord::labelOffset() const {
+  return kRoomOffset + static_cast<std::int64_t>(room().size()) + 1;
+}
+
+std::string_view ObjectRecord::typeText() const { return textAt(kTypeOffset); }
+
+std::string_view ObjectRecord::room() const { return textAt(kRoomOffset); }
+
+std::string_view ObjectRecord::label() const { return textAt(labelOffset()); }
+
+std::string_view ObjectRecord::name() const {
+  return textAt(labelOffset() + static_cast<std::int64_t>(label().size()) + 1);
+}
+
+float ObjectRecord::numberAt(std::int64_t field_offset) const {
+  const unsigned char* bytes =
+      bytesAt(*image_, offset_ + field_offset, kNumberSize);
+  return bytes == nullptr ? 0.0f : decodeFloat32(bytes);
+}
+
+void ObjectRecord::setNumberAt(std::int64_t field_offset, float value) {
+  unsigned char* bytes = bytesAt(*image_, offset_ + field_offset, kNumberSize);
+  if (bytes != nullptr) encodeFloat32(value, bytes);
+}
+
+float ObjectRecord::position(Axis axis) const {
+  return numberAt(axisOffset(kPositionOffset, axis));
+}
+
+float ObjectRecord::rotation(Axis axis) const {
+  return numberAt(axisOffset(kRotationOffset, axis));
+}
+
+void ObjectRecord::setPosition(Axis axis, float value) {
+  setNumberAt(axisOffset(kPositionOffset, axis), value);
+}
+
+void ObjectRecord::setRotation(Axis axis, float value) {
+  setNumberAt(axisOffset(kRotationOffset, axis), value);
+}
+
+bool ObjectRecord::offersGableGarden() const {
+  return room().size() == kGableGarden.size();
+}
+
+void ObjectRecord::moveToGableGarden() {
+  if (!offersGableGarden()) return;
+  // The room's zero byte stays where it is, so the label and name do too.
+  unsigned char* room =
+      bytesAt(*image_, offset_ + kRoomOffset,
+              static_cast<std::int64_t>(kGableGarden.size()));
+  if (room != nullptr)
+    std::memcpy(room, kGableGarden.data(), kGableGarden.size());
+}
+
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset) {
+  TextEndFinder finder(image);
+  return recordWithin(image, offset, finder);
+}
+
+std::optional<ObjectRecord> findRecord(LevelImage& image, std::int32_t from,
+                                       TextEndFinder& finder) {
+  const unsigned char* bytes = bytesAt(image, 0, image.length);
+  if (bytes == nullptr || from < 0) return std::nullopt;
+  for (std::int64_t at = from;; ++at) {
+    at = nextTagCandidate(bytes, at, image.length);
+    if (at >= image.length) return std::nullopt;
+    if (auto record = recordWithin(image, static_cast<std::int32_t>(at), finder))
+      return record;
+  }
+}
+
+}  // namespace plaxit

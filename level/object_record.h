@@ -1,0 +1,99 @@
+// Object records: the one piece of the level format that plaxit edits.
+//
+// A record is wherever the four bytes "MODL" or "OBJE" stand, at any offset;
+// nothing else of the file's structure is consulted, so records can stand
+// inside texts or numbers of other records and can overlap. Behind the tag:
+//
+//   offset  size  field
+//   0       4     tag, "MODL" or "OBJE"
+//   4       ...   type text, up to its zero byte (it may run on into the
+//                 numbers when bytes 4 to 7 hold no zero byte)
+//   8       4*3   position x, y, z   (float32, little-endian)
+//   20      4*3   rotation x, y, z   (float32, little-endian)
+//   32      r+1   room text and its zero byte
+//   33+r    l+1   label text and its zero byte
+//   34+r+l  ...   name text and its zero byte, "MODL" records only
+//
+// A tag is only taken as a record when all of this lies inside the image:
+// the 32 bytes from the tag and the zero bytes that end the room, the label
+// and, for "MODL", the name. So every field read and written here lies
+// inside the image.
+#ifndef PLAXIT_LEVEL_OBJECT_RECORD_H_
+#define PLAXIT_LEVEL_OBJECT_RECORD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "level/level_image.h"
+#include "level/text_end.h"
+
+namespace plaxit {
+
+enum class RecordKind { kModel, kObject };  // tagged "MODL", "OBJE"
+
+enum class Axis { kX, kY, kZ };
+
+// A view of one record of a LevelImage. It owns nothing and is valid while
+// its image lives. Texts are read anew at each call, so they always show the
+// image as edited so far.
+class ObjectRecord {
+ public:
+  // REQUIRES: a record of `kind` fits at `offset` of `*image` (see above);
+  // recordAt() and findRecord() make sure of it.
+  ObjectRecord(LevelImage* image, std::int32_t offset, RecordKind kind)
+      : image_(image), offset_(offset), kind_(kind) {}
+
+  std::int32_t offset() const { return offset_; }
+  RecordKind kind() const { return kind_; }
+  // "MODL" or "OBJE".
+  std::string_view tagText() const;
+
+  // The texts, byte for byte up to their zero byte, as views into the image.
+  std::string_view typeText() const;
+  std::string_view room() const;
+  std::string_view label() const;
+  // REQUIRES: kind() == RecordKind::kModel.
+  std::string_view name() const;
+
+  float position(Axis axis) const;
+  float rotation(Axis axis) const;
+  // Store any value unchanged, as 4 little-endian bytes at the field's
+  // offset; no other byte of the image changes.
+  void setPosition(Axis axis, float value);
+  void setRotation(Axis axis, float value);
+
+  // True when the room text has the length of "gablegarden", so that it can
+  // be overwritten in place without moving the label and the name.
+  bool offersGableGarden() const;
+  // Writes "gablegarden" over the room text when offersGableGarden();
+  // changes nothing otherwise.
+  void moveToGableGarden();
+
+ private:
+  std::string_view textAt(std::int64_t field_offset) const;
+  std::int64_t labelOffset() const;
+  float numberAt(std::int64_t field_offset) const;
+  void setNumberAt(std::int64_t field_offset, float value);
+
+  LevelImage* image_;
+  std::int32_t offset_;
+  RecordKind kind_;
+};
+
+// Returns the record whose tag stands at `offset`, or nothing when the four
+// bytes there are not exactly "MODL" or "OBJE" or the record does not fit in
+// the image. Any offset may be asked.
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset);
+
+// Returns the record at the smallest offset at or after `from`, or nothing
+// when no record follows. Equivalent to asking recordAt() at every offset in
+// turn, but fast on long stretches without tags. `finder` must be built on
+// `image`; calls with growing `from` read each byte a bounded number of
+// times. REQUIRES: finder.forget() after any change to the image.
+std::optional<ObjectRecord> findRecord(LevelImage& image, std::int32_t from,
+                                       TextEndFinder& finder);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_LEVEL_OBJECT_RECORD_H_

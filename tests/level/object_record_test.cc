@@ -1,0 +1,290 @@
+#include "level/object_record.h"
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "tests/level_fixture.h"
+
+namespace plaxit {
+namespace {
+
+using testing::bytesOf;
+using testing::floatBytes;
+using testing::imageOf;
+using testing::kHeader;
+using testing::RecordBytes;
+
+RecordBytes model() {
+  RecordBytes r;
+  r.tag = "MODL";
+  r.type = "jet";
+  r.numbers = {1.5f, -2.0f, 1000.0f, 0.0f, 90.0f, -0.25f};
+  r.room = "hangar";
+  r.label = "spitfire";
+  r.name = "spit01";
+  return r;
+}
+
+TEST(ObjectRecordTest, RecognisesTagsAtAnyOffset) {
+  const std::string obje = RecordBytes().bytes();
+  const std::string modl = model().bytes();
+  static const struct {
+    const char* label;
+    std::string bytes;
+    std::int32_t offset;
+    std::optional<RecordKind> expected;
+  } cases[] = {
+      {"OBJE at an even offset", kHeader + obje, 4, RecordKind::kObject},
+      {"OBJE at an odd offset", kHeader + "x" + obje, 5, RecordKind::kObject},
+      {"MODL at an odd offset", kHeader + "abc" + modl, 7, RecordKind::kModel},
+      {"one byte before the tag", kHeader + "x" + obje, 4, std::nullopt},
+      {"one byte into the tag", kHeader + obje, 5, std::nullopt},
+      {"tag in other case", kHeader + "Modl" + modl.substr(4), 4, std::nullopt},
+      {"tag in lower case", kHeader + "obje" + obje.substr(4), 4, std::nullopt},
+      {"MOD and a zero byte", kHeader + std::string("MOD\0", 4) + obje.substr(4), 4,
+       std::nullopt},
+      {"the header", kHeader + obje, 0, std::nullopt},
+      {"negative offset", kHeader + obje, -1, std::nullopt},
+      {"offset past the end", kHeader + obje, 1000, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    LevelImage image = imageOf(c.bytes);
+    const std::optional<ObjectRecord> record = recordAt(image, c.offset);
+    ASSERT_EQ(c.expected.has_value(), record.has_value()) << c.label;
+    if (record) {
+      EXPECT_EQ(*c.expected, record->kind()) << c.label;
+      EXPECT_EQ(c.offset, record->offset()) << c.label;
+    }
+  }
+}
+
+TEST(ObjectRecordTest, RefusesRecordsThatDoNotFitInTheImage) {
+  // A record needs its 32 fixed bytes and the zero bytes that end the room,
+  // the label and, for MODL, the name: cutting any of them off makes it no
+  // record. Everything before the last zero byte can be cut off anywhere.
+  for (const RecordBytes& record : {RecordBytes(), model()}) {
+    const std::string whole = kHeader + record.bytes();
+    for (std::size_t cut = 4; cut < whole.size(); ++cut) {
+      LevelImage image = imageOf(whole.substr(0, cut));
+      EXPECT_FALSE(recordAt(image, 4)) << record.tag << " cut to " << cut;
+    }
+    LevelImage image = imageOf(whole);
+    EXPECT_TRUE(recordAt(image, 4)) << record.tag;
+  }
+  // Texts that run to the end without a zero byte.
+  RecordBytes no_label_end;
+  std::string bytes = kHeader + no_label_end.bytes();
+  bytes.pop_back();
+  LevelImage image = imageOf(bytes);
+  EXPECT_FALSE(recordAt(image, 4));
+}
+
+TEST(ObjectRecordTest, ObjectRecordIgnoresBytesBehindItsLabel) {
+  // An OBJE record needs no name: the image may end right after the label.
+  LevelImage image = imageOf(kHeader + RecordBytes().bytes());
+  const auto record = recordAt(image, 4);
+  ASSERT_TRUE(record);
+  EXPECT_EQ("crate", record->label());
+}
+
+TEST(ObjectRecordTest, ReadsEveryField) {
+  LevelImage image = imageOf(kHeader + "pad" + model().bytes() + "tail");
+  const auto record = recordAt(image, 7);
+  ASSERT_TRUE(record);
+  EXPECT_EQ("MODL", record->tagText());
+  EXPECT_EQ("jet", record->typeText());
+  EXPECT_EQ("hangar", record->room());
+  EXPECT_EQ("spitfire", record->label());
+  EXPECT_EQ("spit01", record->name());
+  EXPECT_EQ(1.5f, record->position(Axis::kX));
+  EXPECT_EQ(-2.0f, record->position(Axis::kY));
+  EXPECT_EQ(1000.0f, record->position(Axis::kZ));
+  EXPECT_EQ(0.0f, record->rotation(Axis::kX));
+  EXPECT_EQ(90.0f, record->rotation(Axis::kY));
+  EXPECT_EQ(-0.25f, record->rotation(Axis::kZ));
+
+  LevelImage objects = imageOf(kHeader + RecordBytes().bytes());
+  const auto object = recordAt(objects, 4);
+  ASSERT_TRUE(object);
+  EXPECT_EQ("OBJE", object->tagText());
+}
+
+TEST(ObjectRecordTest, TypeTextWithoutZeroRunsIntoTheNumbers) {
+  RecordBytes r;
+  r.type = "LONG";
+  r.numbers = {0, 0, 0, 0, 0, 0};
+  // The bytes of 1e-45 are 01 00 00 00: the type runs on by one byte.
+  r.numbers[0] = 1e-45f;
+  LevelImage image = imageOf(kHeader + r.bytes());
+  const auto record = recordAt(image, 4);
+  ASSERT_TRUE(record);
+  EXPECT_EQ("LONG\x01", record->typeText());
+}
+
+TEST(ObjectRecordTest, SettersChangeExactlyTheirFourBytes) {
+  const std::string before = kHeader + "z" + model().bytes();
+  static const struct {
+    bool position;
+    Axis axis;
+    std::size_t field_offset;
+  } cases[] = {
+      {true, Axis::kX, 8},   {true, Axis::kY, 12},  {true, Axis::kZ, 16},
+      {false, Axis::kX, 20}, {false, Axis::kY, 24}, {false, Axis::kZ, 28},
+  };
+  for (const auto& c : cases) {
+    LevelImage image = imageOf(before);
+    auto record = recordAt(image, 5);
+    ASSERT_TRUE(record);
+    if (c.position)
+      record->setPosition(c.axis, 10.5f);
+    else
+      record->setRotation(c.axis, 10.5f);
+    std::string expected = before;
+    expected.replace(5 + c.field_offset, 4, floatBytes(10.5f));
+    EXPECT_EQ(expected, bytesOf(image)) << c.field_offset;
+    EXPECT_EQ(10.5f, c.position ? record->position(c.axis) : record->rotation(c.axis));
+  }
+}
+
+TEST(ObjectRecordTest, StoresAnyValueUnchanged) {
+  LevelImage image = imageOf(kHeader + RecordBytes().bytes());
+  auto record = recordAt(image, 4);
+  ASSERT_TRUE(record);
+  for (float value : {0.0f, -0.0f, 1e-45f, 3.4e38f, -1e30f,
+                      std::numeric_limits<float>::infinity()}) {
+    record->setRotation(Axis::kY, value);
+    EXPECT_EQ(floatBytes(value), bytesOf(image).substr(4 + 24, 4)) << value;
+  }
+}
+
+TEST(ObjectRecordTest, MoveToGableGardenKeepsTheRestOfTheRecord) {
+  RecordBytes r = model();
+  r.room = "eleven_room";  // 11 bytes, like "gablegarden"
+  const std::string before = kHeader + r.bytes();
+  LevelImage image = imageOf(before);
+  auto record = recordAt(image, 4);
+  ASSERT_TRUE(record);
+  ASSERT_TRUE(record->offersGableGarden());
+  record->moveToGableGarden();
+  EXPECT_EQ("gablegarden", record->room());
+  EXPECT_TRUE(record->offersGableGarden());
+  std::string expected = before;
+  expected.replace(4 + 32, 11, "gablegarden");
+  EXPECT_EQ(expected, bytesOf(image));
+  EXPECT_EQ("spitfire", record->label());
+  EXPECT_EQ("spit01", record->name());
+  EXPECT_EQ(1000.0f, record->position(Axis::kZ));
+}
+
+TEST(ObjectRecordTest, GableGardenOnlyForElevenByteRooms) {
+  for (const std::string room : {"", "gablegarde", "gablegarden!", "hangar"}) {
+    RecordBytes r;
+    r.room = room;
+    const std::string before = kHeader + r.bytes();
+    LevelImage image = imageOf(before);
+    auto record = recordAt(image, 4);
+    ASSERT_TRUE(record) << room;
+    EXPECT_FALSE(record->offersGableGarden()) << room;
+    record->moveToGableGarden();
+    EXPECT_EQ(before, bytesOf(image)) << room;
+  }
+}
+
+TEST(ObjectRecordTest, HandlesTextsLongerThanSixteenBitOffsets) {
+  RecordBytes r = model();
+  r.room = std::string(40000, 'r');
+  r.label = std::string(30000, 'l');
+  LevelImage image = imageOf(kHeader + r.bytes());
+  auto record = recordAt(image, 4);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(r.room, record->room());
+  EXPECT_EQ(r.label, record->label());
+  EXPECT_EQ("spit01", record->name());
+}
+
+// findRecord must find exactly what asking recordAt at each offset finds.
+void expectScanMatchesEveryOffset(const std::string& bytes, const char* label) {
+  LevelImage image = imageOf(bytes);
+  std::vector<std::int32_t> expected;
+  for (std::int32_t at = 0; at < image.length; ++at)
+    if (recordAt(image, at)) expected.push_back(at);
+  std::vector<std::int32_t> found;
+  TextEndFinder finder(image);
+  for (std::int32_t from = 0;;) {
+    const auto record = findRecord(image, from, finder);
+    if (!record) break;
+    found.push_back(record->offset());
+    from = record->offset() + 1;
+  }
+  EXPECT_EQ(expected, found) << label;
+}
+
+TEST(ObjectRecordTest, ScanFindsWhatEveryOffsetFinds) {
+  RecordBytes inner;
+  inner.label = "has MODL inside";
+  std::string overlapping = kHeader + inner.bytes() + "pad" + model().bytes();
+
+  std::string repeated = kHeader;
+  for (int i = 0; i < 500; ++i) repeated += "OBJE";
+
+  // Random bytes over a small alphabet, so tags and zero bytes are common.
+  std::mt19937 random(7);
+  std::string noisy = kHeader;
+  const char alphabet[] = {'M', 'O', 'D', 'L', 'B', 'J', 'E', '\0', 'x'};
+  for (int i = 0; i < 20000; ++i) noisy += alphabet[random() % sizeof alphabet];
+
+  // Long tag-free stretches, with records at block edges.
+  std::string sparse = kHeader + std::string(123, 'a') + model().bytes() +
+                       std::string(4096, 'b') + "M" + RecordBytes().bytes() +
+                       std::string(61, 'c') + "OBJ";
+
+  expectScanMatchesEveryOffset(overlapping, "overlapping");
+  expectScanMatchesEveryOffset(repeated, "OBJE repeated");
+  expectScanMatchesEveryOffset(noisy, "noisy");
+  expectScanMatchesEveryOffset(sparse, "sparse");
+  expectScanMatchesEveryOffset("", "empty");
+  expectScanMatchesEveryOffset("OBJE", "tag alone");
+}
+
+TEST(ObjectRecordTest, LabelHoldingATagYieldsASecondRecord) {
+  RecordBytes outer;
+  outer.label = "xMODLjetABCDEFGHIJKLMNOPQRSTUVW";  // a second record starts inside
+  // The inner MODL takes its room from what follows the outer label.
+  std::string bytes = kHeader + outer.bytes() + "room" + std::string(3, '\0');
+  LevelImage image = imageOf(bytes);
+  TextEndFinder finder(image);
+  const auto first = findRecord(image, 0, finder);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(4, first->offset());
+  const auto second = findRecord(image, first->offset() + 1, finder);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(RecordKind::kModel, second->kind());
+  EXPECT_EQ(static_cast<std::int32_t>(4 + 32 + outer.room.size() + 1 + 1),
+            second->offset());
+}
+
+TEST(ObjectRecordTest, ScanSeesEditsAfterTheFinderForgets) {
+  // Setting a number can write a new tag: 3236.14 is stored as "OBJE".
+  float spelled;
+  const unsigned char obje[4] = {'O', 'B', 'J', 'E'};
+  spelled = decodeFloat32(obje);
+  RecordBytes r;
+  r.numbers = {0, 0, 0, 0, 0, 0};
+  r.room = "";
+  r.label = "";
+  // Followed by zero bytes enough for a record behind the new tag.
+  LevelImage image = imageOf(kHeader + r.bytes() + std::string(40, '\0'));
+  TextEndFinder finder(image);
+  auto record = findRecord(image, 0, finder);
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(findRecord(image, record->offset() + 1, finder));
+  record->setRotation(Axis::kZ, spelled);
+  finder.forget();
+  const auto fresh = findRecord(image, record->offset() + 1, finder);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(record->offset() + 28, fresh->offset());
+}
+
+}  // namespace
+}  // namespace plaxit
