@@ -1,0 +1,29 @@
+// How the position and rotation numbers are shown to the user and read
+// from the user's answers. Both work the same whatever the locale and the
+// platform: a full stop as the decimal point, no digit grouping.
+#ifndef PLAXIT_CONSOLE_NUMBER_TEXT_H_
+#define PLAXIT_CONSOLE_NUMBER_TEXT_H_
+
+#include <istream>
+#include <string>
+
+namespace plaxit {
+
+// Returns `value` as printf's "%g" shows it (six significant digits,
+// trailing zeros dropped, exponent form below 1e-4 and from 1e6 on): 0, 2.5,
+// 123.457, 1e+06, -inf, nan.
+std::string formatNumber(float value);
+
+// Reads one number from `in` the way a stream reads a float in the classic
+// locale: leading white space is skipped, then an optional sign, decimal
+// digits with at most one full stop, and an optional exponent (e or E, an
+// optional sign, digits) are taken; the first character that does not fit
+// stays in `in`. A magnitude too small for a float is rounded (1e-50 gives
+// 0). Returns false, sets failbit on `in` and leaves `*value` untouched when
+// no complete number stands there, the number is too large for a float, or
+// the input has ended or failed before.
+bool readNumber(std::istream& in, float* value);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CONSOLE_NUMBER_TEXT_H_
