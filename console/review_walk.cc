@@ -1,0 +1,129 @@
+#include "console/review_walk.h"
+
+#include <string_view>
+
+#include "console/console_lines.h"
+#include "console/number_text.h"
+#include "level/object_record.h"
+#include "level/text_end.h"
+
+namespace plaxit {
+
+namespace {
+
+enum class Field { kPosition, kRotation };
+
+// The choices that change one number, with their menu line and prompt.
+struct NumberChoice {
+  char choice;
+  Field field;
+  Axis axis;
+  const char* menu_line;
+  const char* prompt;
+};
+
+constexpr NumberChoice kNumberChoices[] = {
+    {'2', Field::kPosition, Axis::kX, "(2) change x position",
+     "change x position to: "},
+    {'3', Field::kPosition, Axis::kY, "(3) change y position",
+     "change y position to: "},
+    {'4', Field::kPosition, Axis::kZ, "(4) change z position",
+     "change z position to: "},
+    {'5', Field::kRotation, Axis::kX, "(5) change x rotation",
+     "change x rotation to: "},
+    {'6', Field::kRotation, Axis::kY, "(6) change y rotation",
+     "change y rotation to: "},
+    {'7', Field::kRotation, Axis::kZ, "(7) change z rotation",
+     "change z rotation to: "},
+};
+
+constexpr char kNextChoice = '0';
+constexpr char kSkipChoice = '1';
+constexpr char kGableGardenChoice = '8';
+
+enum class Outcome { kNextObject, kSkipRest };
+
+void showNumbers(std::ostream& out, std::string_view heading, float x,
+                 float y, float z) {
+  writeLine(out, {heading, "x = ", formatNumber(x), " y = ", formatNumber(y),
+                  " z = ", formatNumber(z)});
+}
+
+void showRecord(const ObjectRecord& record, std::ostream& out) {
+  writeLine(out, {record.tagText(), " found: ", record.label()});
+  writeLine(out, {"room: ", record.room()});
+  writeLine(out, {"type: ", record.typeText()});
+  if (record.kind() == RecordKind::kModel)
+    writeLine(out, {"name: ", record.name()});
+  showNumbers(out, "position: ", record.position(Axis::kX),
+              record.position(Axis::kY), record.position(Axis::kZ));
+  showNumbers(out, "rotation: ", record.rotation(Axis::kX),
+              record.rotation(Axis::kY), record.rotation(Axis::kZ));
+  writeLine(out, {});
+}
+
+void showMenu(bool offers_gable_garden, std::ostream& out) {
+  writeLine(out, {"--- changes menu ---"});
+  writeLine(out, {"(0) don't change and go to the next object"});
+  writeLine(out, {"(1) don't change and skip through the rest of the file"});
+  for (const NumberChoice& number : kNumberChoices)
+    writeLine(out, {number.menu_line});
+  if (offers_gable_garden)
+    writeLine(out, {"(8) make it visible in gable garden!"});
+}
+
+// Reads one choice: skips white space and takes the next character. Returns
+// the choice to go to the next object when `in` has ended or failed.
+char readChoice(std::istream& in) {
+  char choice = kNextChoice;
+  in >> choice;
+  return choice;
+}
+
+// Shows `record` with the changes menu and applies the answers until the
+// user moves on. Returns how the user moved on; sets `*changed` when any
+// byte of the image was written.
+Outcome reviewRecord(ObjectRecord& record, std::istream& in,
+                     std::ostream& out, bool* changed) {
+  for (;;) {
+    showRecord(record, out);
+    const bool offers_gable_garden = record.offersGableGarden();
+    showMenu(offers_gable_garden, out);
+    writePrompt(out, "your choice: ");
+    const char choice = readChoice(in);
+    if (choice == kNextChoice) return Outcome::kNextObject;
+    if (choice == kSkipChoice) return Outcome::kSkipRest;
+    if (choice == kGableGardenChoice && offers_gable_garden) {
+      record.moveToGableGarden();
+      *changed = true;
+    }
+    for (const NumberChoice& number : kNumberChoices) {
+      if (choice != number.choice) continue;
+      writePrompt(out, number.prompt);
+      float value = 0.0f;
+      // A failed read leaves the field as it was.
+      if (!readNumber(in, &value)) break;
+      if (number.field == Field::kPosition)
+        record.setPosition(number.axis, value);
+      else
+        record.setRotation(number.axis, value);
+      *changed = true;
+    }
+  }
+}
+
+}  // namespace
+
+void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out) {
+  TextEndFinder finder(image);
+  std::int32_t from = 0;
+  while (std::optional<ObjectRecord> record = findRecord(image, from, finder)) {
+    bool changed = false;
+    const Outcome outcome = reviewRecord(*record, in, out, &changed);
+    if (outcome == Outcome::kSkipRest) return;
+    if (changed) finder.forget();
+    from = record->offset() + 1;
+  }
+}
+
+}  // namespace plaxit
