@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Process-level tests of the built plaxit binary: what a user sees on the
+console, the exit status, and the files left behind.
+
+Usage: plaxit_test.py --plaxit PATH [--emulator CMD] --examples DIR
+With --emulator (a Windows build under Wine) console lines end in CR LF.
+"""
+import argparse
+import os
+import shlex
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGS = None
+
+RULE = "=" * 60
+BANNER = [
+    RULE,
+    "WARNING: This is only a quick hack that makes moving objects in Airfix "
+    "Dogfighter .level files possible.",
+    "It works, but doesn't check for errors, so always keep backup copies of "
+    "your level files!",
+    RULE,
+]
+CLOSING = [
+    "WARNING: This output file may not work with Airfix Dogfighter!",
+    " You have to successfully load&save it at least once in the game's Level "
+    "Editor before anything else!",
+]
+
+
+def newline():
+    return "\r\n" if ARGS.emulator else "\n"
+
+
+def lines(*texts):
+    """The console text of whole lines, as the platform ends them."""
+    return "".join(t + newline() for t in texts).encode()
+
+
+def run(args, cwd, answers=b""):
+    command = shlex.split(ARGS.emulator) if ARGS.emulator else []
+    command += [os.path.abspath(ARGS.plaxit)] + args
+    done = subprocess.run(command, cwd=cwd, input=answers,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class PlaxitProcessTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="plaxit-process-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def path(self, *names):
+        return os.path.join(self.dir, *names)
+
+    def listing(self, *sub):
+        return sorted(os.listdir(self.path(*sub)))
+
+    def test_usage_without_arguments(self):
+        status, out, err = run([], self.dir)
+        self.assertEqual(0, status)
+        self.assertEqual(lines(*BANNER, "", "syntax:", "plaxit infile.level"), out)
+        self.assertEqual(b"", err)
+        self.assertEqual([], self.listing())
+
+    def test_file_without_level_header(self):
+        write(self.path("bad.level"), b"fhouOBJE")
+        status, out, err = run(["bad.level"], self.dir)
+        self.assertEqual(0, status)
+        self.assertEqual(lines(*BANNER), out)
+        self.assertEqual(lines("", "error:", "bad.level is not a valid level file!"), err)
+        self.assertEqual(["bad.level"], self.listing())
+
+    def test_level_without_records_is_copied_byte_for_byte(self):
+        data = b"FHOU\r\n\n\x1a\x00OBJ\xffMODl"
+        write(self.path("plain.level"), data)
+        status, out, err = run(["plain.level"], self.dir, b"1\n")
+        self.assertEqual(0, status)
+        self.assertEqual(lines(*BANNER, *CLOSING,
+                               "(over)writing output file plain.level.plaxed"), out)
+        self.assertEqual(b"", err)
+        self.assertEqual(data, read(self.path("plain.level")))
+        self.assertEqual(data, read(self.path("plain.level.plaxed")))
+
+    def test_paths_are_echoed_exactly_as_given(self):
+        os.makedirs(self.path("sub dir"))
+        write(self.path("sub dir", "my level"), b"FHOU")
+        for given in ["sub dir/my level", "./sub dir/../sub dir/my level",
+                      self.path("sub dir", "my level")]:
+            status, out, _ = run([given], self.dir)
+            self.assertEqual(0, status, given)
+            self.assertTrue(out.endswith(lines(
+                "(over)writing output file " + given + ".plaxed")), given)
+        write(self.path("sub dir", "bad"), b"FHO")
+        status, _, err = run(["./sub dir/bad"], self.dir)
+        self.assertEqual(lines("", "error:", "./sub dir/bad is not a valid level file!"), err)
+
+    def test_only_the_first_argument_is_used(self):
+        write(self.path("a.level"), b"FHOU")
+        write(self.path("b.level"), b"FHOU second")
+        status, out, err = run(["a.level", "b.level", "missing"], self.dir)
+        self.assertEqual(0, status)
+        self.assertEqual(["a.level", "a.level.plaxed", "b.level"], self.listing())
+        self.assertEqual(b"FHOU second", read(self.path("b.level")))
+
+    def test_unwritable_output_is_an_error(self):
+        write(self.path("in.level"), b"FHOU")
+        os.makedirs(self.path("in.level.plaxed"))
+        status, out, err = run(["in.level"], self.dir)
+        self.assertEqual(1, status)
+        self.assertEqual(lines(*BANNER, *CLOSING,
+                               "(over)writing output file in.level.plaxed"), out)
+        self.assertTrue(err.startswith(lines("", "error:")
+                                       + b"in.level.plaxed cannot be written: "), err)
+        self.assertEqual(["in.level", "in.level.plaxed"], self.listing())
+        self.assertEqual([], self.listing("in.level.plaxed"))
+
+    def test_missing_input_is_an_error(self):
+        status, out, err = run(["missing.level"], self.dir)
+        self.assertEqual(1, status)
+        self.assertEqual(lines(*BANNER), out)
+        self.assertTrue(err.startswith(lines("", "error:")
+                                       + b"missing.level cannot be read: "), err)
+        self.assertEqual([], self.listing())
+
+    def test_edits_the_example_level_through_a_pipe(self):
+        example = read(os.path.join(ARGS.examples, "dock.level"))
+        write(self.path("dock.level"), example)
+        # Pass the first object, move the second into gablegarden and set its
+        # y position, then skip the rest.
+        status, out, err = run(["dock.level"], self.dir, b"0\n8\n3\n10.5\n1\n")
+        self.assertEqual(0, status, err)
+        self.assertEqual(b"", err)
+        model = example.index(b"MODL")
+        expected = bytearray(example)
+        expected[model + 12:model + 16] = struct.pack("<f", 10.5)
+        expected[model + 32:model + 43] = b"gablegarden"
+        self.assertEqual(bytes(expected), read(self.path("dock.level.plaxed")))
+        self.assertEqual(example, read(self.path("dock.level")))
+        self.assertIn(lines("room: gablegarden", "type: jet", "name: spitfire",
+                            "position: x = 120.5 y = 10.5 z = 1000"), out)
+        self.assertEqual(1, out.count(b"OBJE found"))
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plaxit", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--examples", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
