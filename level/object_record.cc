@@ -47,33 +47,25 @@ std::optional<ObjectRecord> recordWithin(LevelImage& image,
   return ObjectRecord(&image, offset, *kind);
 }
 
-bool startsTag(const unsigned char* pair) {
-  return (pair[0] == kModelTag[0] && pair[1] == kModelTag[1]) ||
-         (pair[0] == kObjectTag[0] && pair[1] == kObjectTag[1]);
-}
+// Both tags hold the letter O: second in "MODL", first in "OBJE". Looking
+// for it with memchr lets the C library's vector code skip the stretches
+// without tags, which are almost the whole of a level file.
+static_assert(kModelTag[1] == kObjectTag[0]);
+constexpr unsigned char kTagLetter = kObjectTag[0];
 
 // The first offset at or after `from` where the first two letters of a tag
 // stand, or `length` when there is none.
 std::int64_t nextTagCandidate(const unsigned char* bytes, std::int64_t from,
                               std::int64_t length) {
-  // Whole blocks are tested without a branch per byte, which the compiler
-  // turns into vector code; almost every block of a level holds no tag.
-  constexpr std::int64_t kBlock = 64;
-  std::int64_t at = from;
-  for (; at + kBlock + 1 <= length; at += kBlock) {
-    unsigned hits = 0;
-    for (std::int64_t k = 0; k < kBlock; ++k) {
-      const unsigned char first = bytes[at + k];
-      const unsigned char second = bytes[at + k + 1];
-      hits |= static_cast<unsigned>((first == kModelTag[0]) &
-                                    (second == kModelTag[1])) |
-              static_cast<unsigned>((first == kObjectTag[0]) &
-                                    (second == kObjectTag[1]));
-    }
-    if (hits != 0) break;
+  for (std::int64_t at = from; at < length;) {
+    const void* letter = std::memchr(bytes + at, kTagLetter,
+                                     static_cast<std::size_t>(length - at));
+    if (letter == nullptr) break;
+    const std::int64_t o = static_cast<const unsigned char*>(letter) - bytes;
+    if (o - 1 >= from && bytes[o - 1] == kModelTag[0]) return o - 1;
+    if (o + 1 < length && bytes[o + 1] == kObjectTag[1]) return o;
+    at = o + 1;
   }
-  for (; at + 1 < length; ++at)
-    if (startsTag(bytes + at)) return at;
   return length;
 }
 
