@@ -3,11 +3,16 @@
 #   make run [LEVEL=f]   build it and start it on a level file
 #   make test            build and run the whole test suite
 #   make install PREFIX=/some/dir
+#   make test-asan       the whole suite under ASan and UBSan (clang)
+#   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
+#   make bench           the micro benchmarks and timed whole runs
 
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+FUZZERS := review_walk object_record
 
-.PHONY: all release run test install clean
+.PHONY: all release run test install clean asan test-asan fuzz bench
 
 all: release
 
@@ -25,6 +30,26 @@ test:
 
 install: release
 	cmake --install build/release --prefix "$(PREFIX)"
+
+asan:
+	cmake --preset asan
+	cmake --build --preset asan
+
+test-asan: asan
+	ctest --preset asan
+
+fuzz: asan
+	@for f in $(FUZZERS); do \
+	  echo "== $$f, $(FUZZ_SECONDS) s"; \
+	  ./build/asan/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -print_final_stats=1 build/asan/fuzz/corpus-$$f build/asan/fuzz/seeds || exit 1; \
+	done
+
+bench: release
+	cmake --preset bench
+	cmake --build --preset bench
+	./build/bench/bench/plaxit_bench
+	bench/whole_run.sh build/release/plaxit
 
 clean:
 	rm -rf build

@@ -158,6 +158,76 @@ class PlaxitProcessTest(unittest.TestCase):
         self.assertEqual(1, out.count(b"OBJE found"))
 
 
+def example_record(*args):
+    """One record's bytes, from the generator of the example level."""
+    sys.path.insert(0, ARGS.examples)
+    from make_example_level import record
+    return record(*args)
+
+
+class HostileLevelTest(unittest.TestCase):
+    """Level files travel between players: whatever their bytes, plaxit must
+    not crash, must leave the input alone and must write an output file of
+    the input's length."""
+
+    ANSWERS = b"2 1.5 8 3 -0 5 1e-50 9 0 " * 4 + b"7 1e39 "
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="plaxit-hostile-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def check(self, label, data, records):
+        """Runs plaxit on `data` with answers, then without: the second run
+        shows each of the `records` records once and copies every byte."""
+        path = os.path.join(self.dir, "hostile.level")
+        output = path + ".plaxed"
+        write(path, data)
+        for answers in (self.ANSWERS, b""):
+            if os.path.exists(output):
+                os.remove(output)
+            status, out, err = run(["hostile.level"], self.dir, answers)
+            self.assertEqual(data, read(path), label)
+            if data[:4] != b"FHOU":
+                self.assertEqual(0, status, label)
+                self.assertEqual(lines("", "error:", "hostile.level is not a valid level file!"),
+                                 err, label)
+                self.assertFalse(os.path.exists(output), label)
+                return
+            self.assertEqual((0, b""), (status, err), label)
+            self.assertEqual(len(data), len(read(output)), label)
+        self.assertEqual(data, read(output), label)
+        self.assertEqual(records, out.count(b" found: "), label)
+
+    def test_records_cut_off_at_every_byte(self):
+        obje = example_record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"eleven_room", b"crate")
+        modl = example_record(b"MODL", b"jet", (1, 2, 3, 4, 5, 6), b"hangar", b"spit", b"s1")
+        # Under an emulator every start is slow: try every fifth cut there.
+        step = 5 if ARGS.emulator else 1
+        for whole in (obje, modl):
+            for cut in range(4, len(whole), step):
+                self.check("%s cut to %d" % (whole[:4], cut), b"FHOU" + whole[:cut], 0)
+            self.check("%s whole" % whole[:4], b"FHOU" + whole, 1)
+
+    def test_hostile_files(self):
+        long_room = example_record(b"MODL", b"jet", (0,) * 6, b"r" * 40000, b"big", b"n")
+        cases = [
+            ("FHOU alone", b"FHOU", 0),
+            ("zero bytes", b"", 0),
+            ("three bytes", b"FHO", 0),
+            ("OBJE repeated", b"FHOU" + b"OBJE" * 50000, 0),
+            # Every tag with its 32 bytes before the three zero bytes is one.
+            ("MODL repeated, zero bytes behind", b"FHOU" + b"MODL" * 64 + b"\0" * 3, 57),
+            ("room without zero byte", b"FHOU" + b"OBJE" + b"\0" * 28 + b"r" * 100, 0),
+            ("label without zero byte", b"FHOU" + b"OBJE" + b"\0" * 28 + b"r\0" + b"l" * 100, 0),
+            ("name without zero byte",
+             b"FHOU" + b"MODL" + b"\0" * 28 + b"r\0l\0" + b"n" * 100, 0),
+            ("40,000-byte room", b"FHOU" + long_room, 1),
+            ("all 256 byte values", b"FHOU" + bytes(range(256)) * 4, 0),
+        ]
+        for label, data, records in cases:
+            self.check(label, data, records)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
