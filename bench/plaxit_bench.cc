@@ -1,0 +1,101 @@
+// Micro benchmarks of the parts of a run whose cost grows with the level
+// file: the record scan, loading and saving, and showing one record.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "console/review_walk.h"
+#include "level/level_image.h"
+#include "level/object_record.h"
+#include "level/text_end.h"
+
+namespace plaxit {
+namespace {
+
+constexpr std::int32_t kImageSize = 64 << 20;
+
+// 64 MiB of random bytes behind the level header: what a level file looks
+// like to the scan between its records.
+LevelImage randomImage() {
+  LevelImage image = allocateImage(kImageSize);
+  std::mt19937_64 random(42);
+  for (std::int32_t at = 0; at + 8 <= kImageSize; at += 8) {
+    const std::uint64_t word = random();
+    std::memcpy(image.bytes.get() + at, &word, 8);
+  }
+  std::memcpy(image.bytes.get(), "FHOU", 4);
+  return image;
+}
+
+void BM_RecordScan(benchmark::State& state) {
+  LevelImage image = randomImage();
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    TextEndFinder finder(image);
+    records = 0;
+    for (std::int32_t from = 0;;) {
+      const auto record = findRecord(image, from, finder);
+      if (!record) break;
+      ++records;
+      from = record->offset() + 1;
+    }
+    benchmark::DoNotOptimize(records);
+  }
+  state.counters["records"] = static_cast<double>(records);
+  state.SetBytesProcessed(state.iterations() * kImageSize);
+}
+BENCHMARK(BM_RecordScan)->Unit(benchmark::kMillisecond);
+
+std::string benchFile(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void BM_Load(benchmark::State& state) {
+  const std::string path = benchFile("plaxit-bench-load.level");
+  std::string err;
+  if (!save(randomImage(), path, &err)) state.SkipWithError(err.c_str());
+  for (auto _ : state) {
+    LevelImage image;
+    if (!load(path, &image, &err)) state.SkipWithError(err.c_str());
+    benchmark::DoNotOptimize(image.bytes.get());
+  }
+  state.SetBytesProcessed(state.iterations() * kImageSize);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State& state) {
+  const std::string path = benchFile("plaxit-bench-save.level.plaxed");
+  const LevelImage image = randomImage();
+  std::string err;
+  for (auto _ : state)
+    if (!save(image, path, &err)) state.SkipWithError(err.c_str());
+  state.SetBytesProcessed(state.iterations() * kImageSize);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+void BM_ShowRecord(benchmark::State& state) {
+  // One MODL record; without answers the walk shows it once and moves on.
+  std::string level = "FHOU" "MODL" "jet";
+  level += std::string(1 + 24, '\x40');
+  level += std::string("east_runway\0spitfire_1\0spitfire\0", 32);
+  LevelImage image = allocateImage(static_cast<std::int32_t>(level.size()));
+  std::memcpy(image.bytes.get(), level.data(), level.size());
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out;
+    reviewWalk(image, in, out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_ShowRecord);
+
+}  // namespace
+}  // namespace plaxit
+
+BENCHMARK_MAIN();
