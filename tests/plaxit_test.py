@@ -90,6 +90,8 @@ class PlaxitProcessTest(unittest.TestCase):
     def test_level_without_records_is_copied_byte_for_byte(self):
         data = b"FHOU\r\n\n\x1a\x00OBJ\xffMODl"
         write(self.path("plain.level"), data)
+        # An older, longer output file is replaced whole.
+        write(self.path("plain.level.plaxed"), b"older output " * 10)
         status, out, err = run(["plain.level"], self.dir, b"1\n")
         self.assertEqual(0, status)
         self.assertEqual(lines(*BANNER, *CLOSING,
@@ -101,8 +103,11 @@ class PlaxitProcessTest(unittest.TestCase):
     def test_paths_are_echoed_exactly_as_given(self):
         os.makedirs(self.path("sub dir"))
         write(self.path("sub dir", "my level"), b"FHOU")
-        for given in ["sub dir/my level", "./sub dir/../sub dir/my level",
-                      self.path("sub dir", "my level")]:
+        given_paths = ["sub dir/my level", "./sub dir/../sub dir/my level",
+                       self.path("sub dir", "my level")]
+        if ARGS.emulator:  # Windows: backslashes separate folders too
+            given_paths += ["sub dir\\my level", ".\\sub dir\\my level"]
+        for given in given_paths:
             status, out, _ = run([given], self.dir)
             self.assertEqual(0, status, given)
             self.assertTrue(out.endswith(lines(
@@ -182,7 +187,9 @@ class HostileLevelTest(unittest.TestCase):
         path = os.path.join(self.dir, "hostile.level")
         output = path + ".plaxed"
         write(path, data)
-        for answers in (self.ANSWERS, b""):
+        # Under an emulator, where starts are slow, only the run without
+        # answers: the walk itself is the same code as on the host.
+        for answers in (b"",) if ARGS.emulator else (self.ANSWERS, b""):
             if os.path.exists(output):
                 os.remove(output)
             status, out, err = run(["hostile.level"], self.dir, answers)
@@ -201,8 +208,8 @@ class HostileLevelTest(unittest.TestCase):
     def test_records_cut_off_at_every_byte(self):
         obje = example_record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"eleven_room", b"crate")
         modl = example_record(b"MODL", b"jet", (1, 2, 3, 4, 5, 6), b"hangar", b"spit", b"s1")
-        # Under an emulator every start is slow: try every fifth cut there.
-        step = 5 if ARGS.emulator else 1
+        # Under an emulator every start is slow: try every ninth cut there.
+        step = 9 if ARGS.emulator else 1
         for whole in (obje, modl):
             for cut in range(4, len(whole), step):
                 self.check("%s cut to %d" % (whole[:4], cut), b"FHOU" + whole[:cut], 0)
