@@ -6,13 +6,16 @@
 #   make test-asan       the whole suite under ASan and UBSan (clang)
 #   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
 #   make bench           the micro benchmarks and timed whole runs
+#   make windows         build/windows/plaxit.exe (MinGW-w64)
+#   make test-windows    the test suite of the Windows build, under Wine
+#   make package         build/packages: the Windows zip and the Debian package
 
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZERS := review_walk object_record
 
-.PHONY: all release run test install clean asan test-asan fuzz bench
+.PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package
 
 all: release
 
@@ -50,6 +53,19 @@ bench: release
 	cmake --build --preset bench
 	./build/bench/bench/plaxit_bench
 	bench/whole_run.sh build/release/plaxit
+
+windows:
+	cmake --preset windows
+	cmake --build --preset windows
+
+test-windows: windows
+	ctest --preset windows
+
+package: release windows
+	cd build/release && cpack -B ../packages
+	cd build/windows && cpack -B ../packages
+	rm -rf build/packages/_CPack_Packages
+	@ls -l build/packages
 
 clean:
 	rm -rf build
