@@ -19,7 +19,11 @@ def main():
     out, size_mib, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     size = size_mib << 20
     one = record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"hangar_east", b"crate")
-    filler = bytearray(random.Random(7).randbytes(size)).replace(b"O", b"o")
+    rng = random.Random(7)
+    filler = bytearray()
+    while len(filler) < size:  # in pieces: randbytes takes at most 256 MiB
+        filler += rng.randbytes(min(64 << 20, size - len(filler)))
+    filler = filler.replace(b"O", b"o")
     gap = (size - 4) // max(count, 1)
     assert count == 0 or gap >= len(one), "too many records for the size"
     for n in range(count):
