@@ -92,25 +92,19 @@ std::string withNumber(std::string bytes, std::size_t at, float value) {
 }
 
 TEST(ReviewWalkTest, ShowsEveryRecordWithItsMenu) {
-  const Walk result = walk(kLevel, "0\n0\n");
-  EXPECT_EQ(std::string(kGardenModelShown) + kMenu + kGableGardenLine + kPrompt +
-                kPlainObjectShown + kMenu + kPrompt,
-            result.output);
-  EXPECT_EQ(kLevel, result.bytes);
-}
-
-TEST(ReviewWalkTest, InputEndedFromTheStartPassesEveryRecord) {
-  // Without answers every prompt runs on into the next record's first line.
-  const Walk result = walk(kLevel, "");
-  EXPECT_EQ(std::string(kGardenModelShown) + kMenu + kGableGardenLine + kPrompt +
-                kPlainObjectShown + kMenu + kPrompt,
-            result.output);
-  EXPECT_EQ(kLevel, result.bytes);
+  // Without answers (input ended from the start) every record passes as if
+  // 0 had been typed, and every prompt runs on into the next record.
+  for (const char* answers : {"0\n0\n", " 0 0", ""}) {
+    const Walk result = walk(kLevel, answers);
+    EXPECT_EQ(std::string(kGardenModelShown) + kMenu + kGableGardenLine + kPrompt +
+                  kPlainObjectShown + kMenu + kPrompt,
+              result.output)
+        << answers;
+    EXPECT_EQ(kLevel, result.bytes) << answers;
+  }
 }
 
 TEST(ReviewWalkTest, ChangesNumbers) {
-  const std::string model_shown_then_menu =
-      std::string(kMenu) + kGableGardenLine + kPrompt;
   static const struct {
     const char* answers;
     std::size_t field;  // offset in the MODL record
