@@ -18,7 +18,8 @@ python3 "$here/make_big_level.py" free512.level 512 0
 python3 "$here/make_big_level.py" rec100k.level 20 100000
 python3 "$here/make_big_level.py" rec200k.level 20 200000
 
-# Mean seconds of each command, in one hyperfine run so they are compared
+# Median seconds of each command (the mean is dragged by the rare run that
+# waits on the page cache), in one hyperfine run so they are compared
 # under the same conditions. Before every run the outputs are removed and
 # dirty pages flushed, so that no run pays for the writeback or the
 # removal of what the run before wrote.
@@ -26,7 +27,7 @@ time_both() {
   hyperfine --style basic --warmup 1 --runs "${RUNS:-7}" \
     --prepare "rm -f ./*.plaxed copy.level; sync" \
     --export-json times.json "$@" >&2
-  python3 -c 'import json; print(" ".join("%.4f" % r["mean"] for r in json.load(open("times.json"))["results"]))'
+  python3 -c 'import json; print(" ".join("%.4f" % r["median"] for r in json.load(open("times.json"))["results"]))'
 }
 
 run() { echo "$plaxit $1 < /dev/null > /dev/null"; }
