@@ -24,7 +24,7 @@ python3 "$here/make_big_level.py" rec200k.level 20 200000
 # dirty pages flushed, so that no run pays for the writeback or the
 # removal of what the run before wrote.
 time_both() {
-  hyperfine --style basic --warmup 1 --runs "${RUNS:-7}" \
+  hyperfine --style basic --warmup 1 --runs "${RUNS:-10}" \
     --prepare "rm -f ./*.plaxed copy.level; sync" \
     --export-json times.json "$@" >&2
   python3 -c 'import json; print(" ".join("%.4f" % r["median"] for r in json.load(open("times.json"))["results"]))'
