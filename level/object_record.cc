@@ -81,12 +81,12 @@ std::string_view ObjectRecord::textAt(std::int64_t field_offset) const {
   const std::int64_t rest = image_->length - start;
   const unsigned char* bytes = bytesAt(*image_, start, rest);
   if (bytes == nullptr) return std::string_view();
-  const void* zero = std::memchr(bytes, 0, static_cast<std::size_t>(rest));
-  const std::size_t size =
-      zero == nullptr ? static_cast<std::size_t>(rest)
-                      : static_cast<std::size_t>(
-                            static_cast<const unsigned char*>(zero) - bytes);
-  return std::string_view(reinterpret_cast<const char*>(bytes), size);
+  // A record only exists when its texts end inside the image; the end of the
+  // image stands in for a zero byte all the same.
+  const std::int64_t zero = TextEndFinder(*image_).zeroAtOrAfter(start);
+  const std::int64_t size = zero < 0 ? rest : zero - start;
+  return std::string_view(reinterpret_cast<const char*>(bytes),
+                          static_cast<std::size_t>(size));
 }
 
 std::int64_t ObjectRecord::labelOffset() const {
