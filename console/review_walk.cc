@@ -43,6 +43,13 @@ constexpr char kGableGardenChoice = '8';
 
 enum class Outcome { kNextObject, kSkipRest };
 
+// The number choice typed as `choice`, or nullptr for any other character.
+const NumberChoice* numberChoiceFor(char choice) {
+  for (const NumberChoice& number : kNumberChoices)
+    if (number.choice == choice) return &number;
+  return nullptr;
+}
+
 void showNumbers(std::ostream& out, std::string_view heading, float x,
                  float y, float z) {
   writeLine(out, {heading, "x = ", formatNumber(x), " y = ", formatNumber(y),
@@ -97,18 +104,17 @@ Outcome reviewRecord(ObjectRecord& record, std::istream& in,
       record.moveToGableGarden();
       *changed = true;
     }
-    for (const NumberChoice& number : kNumberChoices) {
-      if (choice != number.choice) continue;
-      writePrompt(out, number.prompt);
-      float value = 0.0f;
-      // A failed read leaves the field as it was.
-      if (!readNumber(in, &value)) break;
-      if (number.field == Field::kPosition)
-        record.setPosition(number.axis, value);
-      else
-        record.setRotation(number.axis, value);
-      *changed = true;
-    }
+    const NumberChoice* number = numberChoiceFor(choice);
+    if (number == nullptr) continue;
+    writePrompt(out, number->prompt);
+    float value = 0.0f;
+    // A failed read leaves the field as it was.
+    if (!readNumber(in, &value)) continue;
+    if (number->field == Field::kPosition)
+      record.setPosition(number->axis, value);
+    else
+      record.setRotation(number->axis, value);
+    *changed = true;
   }
 }
 
