@@ -2,8 +2,16 @@
 // only binds the console to the run frame.
 #include <iostream>
 
+#include "console/closing_pause.h"
 #include "console/run_frame.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  return plaxit::runFrame(argc, argv, std::cin, std::cout, std::cerr);
+  const int status = plaxit::runFrame(
+      plaxit::commandLineArguments(argc, argv), std::cin, std::cout, std::cerr,
+      plaxit::isTerminal(plaxit::StandardStream::kOutput)
+          ? plaxit::OutputKind::kTerminal
+          : plaxit::OutputKind::kFileOrPipe);
+  plaxit::pauseBeforeClosing(plaxit::consoleFacts(), std::cout);
+  return status;
 }

@@ -11,40 +11,43 @@ namespace {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Appends the digits that stand next in `in` to `*token`; returns how many.
-int takeDigits(std::istream& in, std::string* token) {
-  int count = 0;
-  while (isDigit(in.peek())) {
-    token->push_back(static_cast<char>(in.get()));
-    ++count;
-  }
-  return count;
+// How many significant digits a number read keeps. The value of a float
+// depends only on its first 113 or so significant digits and on whether
+// any later digit is not 0, so this many, and a 1 standing in for every
+// later digit that is not 0, read as all of them would.
+constexpr std::size_t kKeptDigits = 256;
+
+// Exponents are counted up to this far either way; every float lies far
+// inside, so anything further reads as too large or as 0 all the same.
+constexpr long long kExponentLimit = 1000000;
+
+long long saturated(long long value) {
+  return std::clamp(value, -kExponentLimit, kExponentLimit);
 }
 
-// Whether the number written in `token` (digits with an optional full stop
-// and an optional exponent) is 1 or more in magnitude.
-// REQUIRES: the digits before the exponent hold one that is not 0.
-bool atLeastOne(const std::string& token) {
-  const std::size_t e = token.find_first_of("eE");
-  const std::string_view mantissa = std::string_view(token).substr(0, e);
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_of("123456789");
-  // The power of ten of the leading digit, before the exponent.
-  long long power = first < point
-                        ? static_cast<long long>(point - first) - 1
-                        : -static_cast<long long>(first - point);
-  if (e != std::string::npos) {
-    std::size_t at = e + 1;
-    const bool negative = token[at] == '-';
-    if (token[at] == '+' || token[at] == '-') ++at;
-    long long exponent = 0;
-    // Saturates: anything past a million is far out of any float's range.
-    for (; at < token.size(); ++at)
-      exponent = std::min(exponent * 10 + (token[at] - '0'), 1000000LL);
-    power += negative ? -exponent : exponent;
+// The digits of a number as read, in bounded memory: the value is
+// `digits` (then a 1 when `dropped_non_zero`) times ten to `exponent`.
+struct Mantissa {
+  std::string digits;  // significant digits, no leading zero
+  bool dropped_non_zero = false;
+  long long exponent = 0;
+  int seen = 0;  // every digit read, kept or not
+
+  // Takes one digit that stands `after_point` or before it.
+  void take(char digit, bool after_point) {
+    ++seen;
+    if (digits.empty() && digit == '0') {
+      // A leading zero only moves the point.
+      if (after_point) exponent = saturated(exponent - 1);
+    } else if (digits.size() < kKeptDigits) {
+      digits.push_back(digit);
+      if (after_point) exponent = saturated(exponent - 1);
+    } else {
+      dropped_non_zero = dropped_non_zero || digit != '0';
+      if (!after_point) exponent = saturated(exponent + 1);
+    }
   }
-  return power >= 0;
-}
+};
 
 }  // namespace
 
@@ -61,20 +64,26 @@ bool readNumber(std::istream& in, float* value) {
   while (in.peek() == ' ' || (in.peek() >= '\t' && in.peek() <= '\r'))
     in.get();
 
-  std::string token;
   bool negative = false;
   if (in.peek() == '+' || in.peek() == '-') negative = in.get() == '-';
-  int digits = takeDigits(in, &token);
+  Mantissa mantissa;
+  while (isDigit(in.peek())) mantissa.take(static_cast<char>(in.get()), false);
   if (in.peek() == '.') {
-    token.push_back(static_cast<char>(in.get()));
-    digits += takeDigits(in, &token);
+    in.get();
+    while (isDigit(in.peek())) mantissa.take(static_cast<char>(in.get()), true);
   }
-  bool complete = digits > 0;
+  bool complete = mantissa.seen > 0;
+  long long exponent = 0;
   if (complete && (in.peek() == 'e' || in.peek() == 'E')) {
-    token.push_back(static_cast<char>(in.get()));
+    in.get();
+    bool negative_exponent = false;
     if (in.peek() == '+' || in.peek() == '-')
-      token.push_back(static_cast<char>(in.get()));
-    complete = takeDigits(in, &token) > 0;
+      negative_exponent = in.get() == '-';
+    int exponent_digits = 0;
+    for (; isDigit(in.peek()); ++exponent_digits)
+      exponent = saturated(exponent * 10 + (in.get() - '0'));
+    if (negative_exponent) exponent = -exponent;
+    complete = exponent_digits > 0;
   }
   if (!complete) {
     in.setstate(std::ios::failbit);
@@ -82,21 +91,32 @@ bool readNumber(std::istream& in, float* value) {
   }
 
   float parsed = 0.0f;
-  const auto result =
-      std::from_chars(token.data(), token.data() + token.size(), parsed);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Out of range is either too large, which fails, or too small, which
-    // rounds to zero. Every float lies between 1e-46 and 1e39, so a
-    // magnitude of 1 tells the two apart.
-    if (atLeastOne(token)) {
+  if (!mantissa.digits.empty()) {
+    std::string token = mantissa.digits;
+    long long power = mantissa.exponent + exponent;
+    if (mantissa.dropped_non_zero) {
+      token.push_back('1');
+      --power;
+    }
+    token += "e" + std::to_string(power);
+    const auto result =
+        std::from_chars(token.data(), token.data() + token.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range) {
+      // Out of range is either too large, which fails, or too small, which
+      // rounds to zero. Every float lies between 1e-46 and 1e39, so the
+      // power of ten of the leading digit tells the two apart.
+      const long long leading_power =
+          power + static_cast<long long>(token.find('e')) - 1;
+      if (leading_power >= 0) {
+        in.setstate(std::ios::failbit);
+        return false;
+      }
+      parsed = 0.0f;
+    } else if (result.ec != std::errc() ||
+               result.ptr != token.data() + token.size()) {
       in.setstate(std::ios::failbit);
       return false;
     }
-    parsed = 0.0f;
-  } else if (result.ec != std::errc() ||
-             result.ptr != token.data() + token.size()) {
-    in.setstate(std::ios::failbit);
-    return false;
   }
   *value = negative ? -parsed : parsed;
   return true;

@@ -5,7 +5,7 @@
 #include "console/console_lines.h"
 #include "console/number_text.h"
 #include "level/object_record.h"
-#include "level/text_end.h"
+#include "level/record_scan.h"
 
 namespace plaxit {
 
@@ -56,12 +56,14 @@ void showNumbers(std::ostream& out, std::string_view heading, float x,
                   " z = ", formatNumber(z)});
 }
 
-void showRecord(const ObjectRecord& record, std::ostream& out) {
-  writeLine(out, {record.tagText(), " found: ", record.label()});
-  writeLine(out, {"room: ", record.room()});
-  writeLine(out, {"type: ", record.typeText()});
+void showRecord(const ObjectRecord& record, std::ostream& out,
+                OutputKind out_kind) {
+  writeLine(out, {record.tagText(), " found: ",
+                  visibleText(record.label(), out_kind)});
+  writeLine(out, {"room: ", visibleText(record.room(), out_kind)});
+  writeLine(out, {"type: ", visibleText(record.typeText(), out_kind)});
   if (record.kind() == RecordKind::kModel)
-    writeLine(out, {"name: ", record.name()});
+    writeLine(out, {"name: ", visibleText(record.name(), out_kind)});
   showNumbers(out, "position: ", record.position(Axis::kX),
               record.position(Axis::kY), record.position(Axis::kZ));
   showNumbers(out, "rotation: ", record.rotation(Axis::kX),
@@ -88,22 +90,19 @@ char readChoice(std::istream& in) {
 }
 
 // Shows `record` with the changes menu and applies the answers until the
-// user moves on. Returns how the user moved on; sets `*changed` when any
-// byte of the image was written.
+// user moves on. Returns how the user moved on.
 Outcome reviewRecord(ObjectRecord& record, std::istream& in,
-                     std::ostream& out, bool* changed) {
+                     std::ostream& out, OutputKind out_kind) {
   for (;;) {
-    showRecord(record, out);
+    showRecord(record, out, out_kind);
     const bool offers_gable_garden = record.offersGableGarden();
     showMenu(offers_gable_garden, out);
     writePrompt(out, "your choice: ");
     const char choice = readChoice(in);
     if (choice == kNextChoice) return Outcome::kNextObject;
     if (choice == kSkipChoice) return Outcome::kSkipRest;
-    if (choice == kGableGardenChoice && offers_gable_garden) {
+    if (choice == kGableGardenChoice && offers_gable_garden)
       record.moveToGableGarden();
-      *changed = true;
-    }
     const NumberChoice* number = numberChoiceFor(choice);
     if (number == nullptr) continue;
     writePrompt(out, number->prompt);
@@ -114,21 +113,17 @@ Outcome reviewRecord(ObjectRecord& record, std::istream& in,
       record.setPosition(number->axis, value);
     else
       record.setRotation(number->axis, value);
-    *changed = true;
   }
 }
 
 }  // namespace
 
-void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out) {
-  TextEndFinder finder(image);
-  std::int32_t from = 0;
-  while (std::optional<ObjectRecord> record = findRecord(image, from, finder)) {
-    bool changed = false;
-    const Outcome outcome = reviewRecord(*record, in, out, &changed);
-    if (outcome == Outcome::kSkipRest) return;
-    if (changed) finder.forget();
-    from = record->offset() + 1;
+void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out,
+                OutputKind out_kind) {
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) {
+    if (reviewRecord(found->record, in, out, out_kind) == Outcome::kSkipRest)
+      return;
   }
 }
 

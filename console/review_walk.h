@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 
+#include "console/level_text.h"
 #include "level/level_image.h"
 
 namespace plaxit {
@@ -18,8 +19,10 @@ namespace plaxit {
 // rest of the file. When `in` ends or fails, every later answer counts as
 // "go to the next object", so the rest of the walk passes without the user.
 // Writes only the displays, menus and prompts; every line is flushed, and
-// so is every prompt before an answer is read.
-void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out);
+// so is every prompt before an answer is read. Level texts are shown as
+// visibleText() shows them for an `out_kind` output.
+void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out,
+                OutputKind out_kind);
 
 }  // namespace plaxit
 

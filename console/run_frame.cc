@@ -26,26 +26,27 @@ void showBanner(std::ostream& out) {
 
 // The error text: an empty line, "error:", and the path the error is about
 // followed by what is wrong with it.
-void showError(std::ostream& err, std::string_view path,
+void showError(std::ostream& err, const std::filesystem::path& path,
                std::string_view reason) {
   writeLine(err, {});
   writeLine(err, {"error:"});
-  writeLine(err, {path, " ", reason});
+  writePathLine(err, "", path, " " + std::string(reason));
 }
 
 }  // namespace
 
-int runFrame(int argc, const char* const* argv, std::istream& in,
-             std::ostream& out, std::ostream& err) {
+int runFrame(const std::vector<std::filesystem::path>& arguments,
+             std::istream& in, std::ostream& out, std::ostream& err,
+             OutputKind out_kind) {
   showBanner(out);
-  if (argc <= 1) {
+  if (arguments.empty()) {
     writeLine(out, {});
     writeLine(out, {"syntax:"});
     writeLine(out, {"plaxit infile.level"});
     return kSuccess;
   }
 
-  const std::string input_path = argv[1];
+  const std::filesystem::path& input_path = arguments.front();
   LevelImage image;
   std::string reason;
   if (!load(input_path, &image, &reason)) {
@@ -56,14 +57,19 @@ int runFrame(int argc, const char* const* argv, std::istream& in,
     showError(err, input_path, "is not a valid level file!");
     return kSuccess;
   }
+  // Found now, not after the user has made every edit.
+  const std::filesystem::path output_path = outputPathFor(input_path);
+  if (!checkCanSave(output_path, &reason)) {
+    showError(err, output_path, reason);
+    return kFailure;
+  }
 
-  reviewWalk(image, in, out);
+  reviewWalk(image, in, out, out_kind);
 
-  const std::string output_path = outputPathFor(input_path);
   writeLine(out, {"WARNING: This output file may not work with Airfix Dogfighter!"});
   writeLine(out, {" You have to successfully load&save it at least once in the "
             "game's Level Editor before anything else!"});
-  writeLine(out, {"(over)writing output file ", output_path});
+  writePathLine(out, "(over)writing output file ", output_path, "");
   if (!save(image, output_path, &reason)) {
     showError(err, output_path, reason);
     return kFailure;

@@ -7,6 +7,7 @@
 
 #include "level/level_image.h"
 #include "level/object_record.h"
+#include "level/record_scan.h"
 #include "level/text_end.h"
 
 namespace {
@@ -28,17 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plaxit::LevelImage image = plaxit::allocateImage(static_cast<std::int32_t>(size));
   if (size > 0) std::memcpy(image.bytes.get(), data, size);
 
-  plaxit::TextEndFinder finder(image);
-  std::int32_t scanned_from = 0;
+  plaxit::RecordScan scan(image);
   volatile std::size_t sink = 0;
+  int number = 0;
   for (std::int32_t offset = 0; offset < image.length; ++offset) {
     const auto record = plaxit::recordAt(image, offset);
     if (!record) continue;
     sink = sink + touchEveryField(*record);
-    const auto scanned = plaxit::findRecord(image, scanned_from, finder);
-    if (!scanned || scanned->offset() != offset) std::abort();
-    scanned_from = offset + 1;
+    const auto scanned = scan.next();
+    if (!scanned || scanned->record.offset() != offset ||
+        scanned->number != ++number || scanned->inside >= number ||
+        scanned->end <= offset)
+      std::abort();
   }
-  if (plaxit::findRecord(image, scanned_from, finder)) std::abort();
+  if (scan.next()) std::abort();
   return 0;
 }

@@ -1,17 +1,12 @@
 #include "level/level_image.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <random>
-#include <system_error>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/platform.h"
 
 namespace plaxit {
 
@@ -20,31 +15,52 @@ namespace {
 constexpr char kLevelHeader[4] = {'F', 'H', 'O', 'U'};
 constexpr char kOutputSuffix[] = ".plaxed";
 
-// Large images are placed on 2 MiB boundaries so that Linux can back them
-// with huge pages: faulting in a fresh 4 KiB page at a time costs more than
-// reading the file itself.
+// Large images are placed on 2 MiB boundaries so that the system can back
+// them with huge pages: faulting in a fresh 4 KiB page at a time costs more
+// than reading the file itself.
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 
-// The text of an errno value, or a plain fallback when the library set none.
-std::string reasonFor(int error_number, const char* fallback) {
-  if (error_number == 0) return fallback;
-  return std::generic_category().message(error_number);
+// Files are read and written in pieces of this size. One call for a whole
+// large image makes the file system take the page cache in large blocks,
+// which is slow to touch on a machine whose memory went back to the host;
+// pieces of 1 MiB measured fastest, both cold and warm.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// How often to draw a new temporary name when one is taken.
+constexpr int kTemporaryNameAttempts = 16;
+
+// A temporary file beside `path`, created exclusively under a short name of
+// fixed length, so that any output name the file system accepts leaves
+// room for it. Sets `*temporary` to its path.
+bool createTemporaryBeside(const std::filesystem::path& path,
+                           std::filesystem::perms permissions,
+                           std::filesystem::path* temporary, File* file,
+                           std::string* err) {
+  std::random_device random;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".plaxit-%08x.tmp",
+                  static_cast<unsigned>(random()));
+    *temporary = path.parent_path() / name;
+    if (createNew(*temporary, permissions, file, err)) return true;
+    // Only a name that is taken is worth another try.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*temporary, ec)))
+      return false;
+  }
+  *err = "no free name for a temporary file beside it";
+  return false;
 }
 
-// A name for the temporary file beside `path` that nothing stands at yet.
-// Returns an empty string when no free name was found.
-std::string temporaryPathBeside(const std::string& path) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
-    std::string candidate = path + suffix;
-    std::error_code ec;
-    if (std::filesystem::symlink_status(candidate, ec).type() ==
-        std::filesystem::file_type::not_found)
-      return candidate;
+// Fails when a directory stands at `path`: renaming over it would fail (or
+// worse, succeed into an empty directory) only at the end of a save.
+bool noDirectoryAt(const std::filesystem::path& path, std::string* err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+    *err = "it is a directory";
+    return false;
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace
@@ -65,10 +81,7 @@ LevelImage allocateImage(std::int32_t length) {
   } else {
     void* raw = ::operator new[](size, std::align_val_t{kHugePageSize},
                                  std::nothrow);
-#if defined(__linux__)
-    // Only advice: the image works the same when the kernel ignores it.
-    if (raw != nullptr) madvise(raw, size, MADV_HUGEPAGE);
-#endif
+    if (raw != nullptr) adviseFreshBuffer(raw, size);
     image.bytes = {static_cast<unsigned char*>(raw),
                    ImageBytesDeleter{kHugePageSize}};
   }
@@ -76,40 +89,38 @@ LevelImage allocateImage(std::int32_t length) {
   return image;
 }
 
-bool load(const std::string& path, LevelImage* image, std::string* err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    *err = "cannot be read: it is a directory";
+bool load(const std::filesystem::path& path, LevelImage* image,
+          std::string* err) {
+  File file;
+  FileFacts facts;
+  if (!openForReading(path, &file, &facts, err)) {
+    *err = "cannot be read: " + *err;
     return false;
   }
-  errno = 0;
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    *err = "cannot be read: " + reasonFor(errno, "it cannot be opened");
-    return false;
-  }
-  const std::streamoff size = file.tellg();
-  if (size < 0) {
-    *err = "cannot be read: its size cannot be learnt";
-    return false;
-  }
-  if (size > kMaxLevelFileSize) {
+  if (facts.size > kMaxLevelFileSize) {
     *err = "is too large: a level file must be smaller than 2 GiB";
     return false;
   }
-  LevelImage loaded = allocateImage(static_cast<std::int32_t>(size));
+  LevelImage loaded = allocateImage(static_cast<std::int32_t>(facts.size));
   if (!loaded.bytes) {
     *err = "is too large to be held in memory";
     return false;
   }
-  file.seekg(0);
-  errno = 0;
-  file.read(reinterpret_cast<char*>(loaded.bytes.get()), size);
-  if (file.gcount() != size) {
-    *err = "cannot be read: " +
-           reasonFor(errno, "it ended before the size it had when opened");
-    return false;
+  const auto size = static_cast<std::size_t>(facts.size);
+  for (std::size_t done = 0; done < size;) {
+    std::size_t got = 0;
+    if (!readSome(file, loaded.bytes.get() + done,
+                  std::min(kPieceSize, size - done), &got, err)) {
+      *err = "cannot be read: " + *err;
+      return false;
+    }
+    if (got == 0) {
+      *err = "cannot be read: it ended before the size it had when opened";
+      return false;
+    }
+    done += got;
   }
+  loaded.permissions = facts.permissions;
   *image = std::move(loaded);
   return true;
 }
@@ -134,37 +145,56 @@ bool hasLevelHeader(const LevelImage& image) {
          std::memcmp(header, kLevelHeader, sizeof kLevelHeader) == 0;
 }
 
-std::string outputPathFor(const std::string& path) {
-  return path + kOutputSuffix;
+std::filesystem::path outputPathFor(const std::filesystem::path& path) {
+  std::filesystem::path output = path;
+  output += kOutputSuffix;
+  return output;
 }
 
-bool save(const LevelImage& image, const std::string& path, std::string* err) {
-  const std::string temporary = temporaryPathBeside(path);
-  if (temporary.empty()) {
-    *err = "cannot be written: no free name for a temporary file beside it";
+bool checkCanSave(const std::filesystem::path& path, std::string* err) {
+  std::filesystem::path temporary;
+  File file;
+  if (!noDirectoryAt(path, err) ||
+      !createTemporaryBeside(path, LevelImage().permissions, &temporary, &file,
+                             err)) {
+    *err = "cannot be written: " + *err;
     return false;
   }
-  errno = 0;
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    *err = "cannot be written: " + reasonFor(errno, "it cannot be created");
-    return false;
-  }
-  file.write(reinterpret_cast<const char*>(image.bytes.get()), image.length);
-  file.close();
-  std::error_code ec;
-  if (file.fail()) {
-    *err = "cannot be written: " + reasonFor(errno, "writing failed");
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    *err = "cannot be written: " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
+  std::string ignored;
+  closeFile(file, &ignored);
+  removeFile(temporary);
   return true;
+}
+
+bool save(const LevelImage& image, const std::filesystem::path& path,
+          std::string* err) {
+  std::filesystem::path temporary;
+  File file;
+  if (!noDirectoryAt(path, err) ||
+      !createTemporaryBeside(path, image.permissions, &temporary, &file, err)) {
+    *err = "cannot be written: " + *err;
+    return false;
+  }
+  removeOnInterrupt(temporary);
+  bool saved = true;
+  const auto size = static_cast<std::size_t>(image.length);
+  for (std::size_t done = 0; saved && done < size; done += kPieceSize)
+    saved = writeAll(file, image.bytes.get() + done,
+                     std::min(kPieceSize, size - done), err);
+  saved = saved && flushToDisk(file, err);
+  // The file is closed on every path, so that it can be removed on Windows.
+  std::string close_err;
+  if (!closeFile(file, &close_err) && saved) {
+    *err = close_err;
+    saved = false;
+  }
+  saved = saved && replaceFile(temporary, path, err);
+  if (!saved) removeFile(temporary);
+  keepOnInterrupt();
+  // The new name is in place; the folder's sync makes it last a crash.
+  saved = saved && syncFolder(path.parent_path(), err);
+  if (!saved) *err = "cannot be written: " + *err;
+  return saved;
 }
 
 }  // namespace plaxit

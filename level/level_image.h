@@ -6,6 +6,7 @@
 #define PLAXIT_LEVEL_LEVEL_IMAGE_H_
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,15 @@ struct ImageBytesDeleter {
 struct LevelImage {
   std::unique_ptr<unsigned char[], ImageBytesDeleter> bytes;
   std::int32_t length = 0;
+  // The level file's permission bits, which the output file gets too (as
+  // `cp` gives them to a new copy). Read and write for all, within the
+  // umask, for an image that was not loaded.
+  std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                       std::filesystem::perms::owner_write |
+                                       std::filesystem::perms::group_read |
+                                       std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_read |
+                                       std::filesystem::perms::others_write;
 };
 
 // The largest level file the tool handles; the length is a signed 32-bit
@@ -43,7 +53,8 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
 // directory") when the path is a directory, cannot be opened, has no
 // size that can be learnt, is 2 GiB or larger, cannot be held in memory, or
 // yields fewer bytes than its size. On failure `*image` is left untouched.
-bool load(const std::string& path, LevelImage* image, std::string* err);
+bool load(const std::filesystem::path& path, LevelImage* image,
+          std::string* err);
 
 // Returns an image of `length` bytes whose contents are undefined, for
 // loading and for tests. REQUIRES: 0 <= length <= kMaxLevelFileSize.
@@ -56,15 +67,29 @@ bool hasLevelHeader(const LevelImage& image);
 
 // Returns the path the edited copy is written to: `path` exactly as given,
 // with ".plaxed" appended.
-std::string outputPathFor(const std::string& path);
+std::filesystem::path outputPathFor(const std::filesystem::path& path);
+
+// Makes sure that save() can work at `path` before the user spends time on
+// edits: nothing but a file may stand at `path`, and a new file must be
+// creatable in its folder (one is created and removed again).
+// Returns false and sets `*err` as save() does; creates nothing.
+bool checkCanSave(const std::filesystem::path& path, std::string* err);
 
 // Writes every byte of `image` to the file at `path`, creating or replacing
-// it. The bytes go to a new temporary file beside `path` first, which is
-// renamed over `path` only once it is complete, so a failed save leaves an
-// earlier file at `path` as it was and never writes through a link.
-// Returns false and sets `*err` to the reason (the text that follows the
-// path in the error line) on any failure; the temporary file is removed.
-bool save(const LevelImage& image, const std::string& path, std::string* err);
+// it, and returns once the new file is on the disk under its name:
+//   - a temporary file with a short name of fixed length is created
+//     exclusively in the folder of `path` (never opening anything that
+//     stands there, never following a link), with `image.permissions`;
+//   - the bytes are written, flushed to the disk, and the file closed;
+//   - it is renamed over `path`, and the folder is synced.
+// An interruption (Ctrl-C and the like) during the save removes the
+// temporary file. So a failed or interrupted save leaves an earlier file
+// at `path` as it was, and a link at `path` is replaced, not written
+// through. Returns false and sets `*err` to the reason (the text that
+// follows the path in the error line) on any failure; the temporary file is
+// removed.
+bool save(const LevelImage& image, const std::filesystem::path& path,
+          std::string* err);
 
 }  // namespace plaxit
 

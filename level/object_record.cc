@@ -28,35 +28,18 @@ std::optional<RecordKind> tagAt(const unsigned char* bytes) {
   return std::nullopt;
 }
 
-// The record at `offset`, when its tag stands there and it fits in the
-// image: the fixed part, and the zero bytes of the texts behind it.
-std::optional<ObjectRecord> recordWithin(LevelImage& image,
-                                         std::int32_t offset,
-                                         TextEndFinder& finder) {
-  const unsigned char* tag = bytesAt(image, offset, kTagSize);
-  if (tag == nullptr) return std::nullopt;
-  const std::optional<RecordKind> kind = tagAt(tag);
-  if (!kind || bytesAt(image, offset, kRoomOffset) == nullptr)
-    return std::nullopt;
-  const std::int64_t room_end = finder.zeroAtOrAfter(offset + kRoomOffset);
-  if (room_end < 0) return std::nullopt;
-  const std::int64_t label_end = finder.zeroAtOrAfter(room_end + 1);
-  if (label_end < 0) return std::nullopt;
-  if (*kind == RecordKind::kModel && finder.zeroAtOrAfter(label_end + 1) < 0)
-    return std::nullopt;
-  return ObjectRecord(&image, offset, *kind);
-}
-
 // Both tags hold the letter O: second in "MODL", first in "OBJE". Looking
 // for it with memchr lets the C library's vector code skip the stretches
 // without tags, which are almost the whole of a level file.
 static_assert(kModelTag[1] == kObjectTag[0]);
 constexpr unsigned char kTagLetter = kObjectTag[0];
 
-// The first offset at or after `from` where the first two letters of a tag
-// stand, or `length` when there is none.
-std::int64_t nextTagCandidate(const unsigned char* bytes, std::int64_t from,
-                              std::int64_t length) {
+}  // namespace
+
+std::int64_t nextTagCandidate(const LevelImage& image, std::int64_t from) {
+  const std::int64_t length = image.length;
+  const unsigned char* bytes = bytesAt(image, 0, length);
+  if (bytes == nullptr || from < 0) return length;
   for (std::int64_t at = from; at < length;) {
     const void* letter = std::memchr(bytes + at, kTagLetter,
                                      static_cast<std::size_t>(length - at));
@@ -68,8 +51,6 @@ std::int64_t nextTagCandidate(const unsigned char* bytes, std::int64_t from,
   }
   return length;
 }
-
-}  // namespace
 
 std::string_view ObjectRecord::tagText() const {
   return kind_ == RecordKind::kModel ? std::string_view(kModelTag)
@@ -144,21 +125,28 @@ void ObjectRecord::moveToGableGarden() {
     std::memcpy(room, kGableGarden.data(), kGableGarden.size());
 }
 
-std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset) {
-  TextEndFinder finder(image);
-  return recordWithin(image, offset, finder);
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
+                                     TextEndFinders& finders,
+                                     std::int64_t* end) {
+  const unsigned char* tag = bytesAt(image, offset, kTagSize);
+  if (tag == nullptr) return std::nullopt;
+  const std::optional<RecordKind> kind = tagAt(tag);
+  if (!kind || bytesAt(image, offset, kRoomOffset) == nullptr)
+    return std::nullopt;
+  const std::int64_t room_end = finders.room.zeroAtOrAfter(offset + kRoomOffset);
+  if (room_end < 0) return std::nullopt;
+  std::int64_t last_end = finders.label.zeroAtOrAfter(room_end + 1);
+  if (last_end >= 0 && *kind == RecordKind::kModel)
+    last_end = finders.name.zeroAtOrAfter(last_end + 1);
+  if (last_end < 0) return std::nullopt;
+  *end = last_end + 1;
+  return ObjectRecord(&image, offset, *kind);
 }
 
-std::optional<ObjectRecord> findRecord(LevelImage& image, std::int32_t from,
-                                       TextEndFinder& finder) {
-  const unsigned char* bytes = bytesAt(image, 0, image.length);
-  if (bytes == nullptr || from < 0) return std::nullopt;
-  for (std::int64_t at = from;; ++at) {
-    at = nextTagCandidate(bytes, at, image.length);
-    if (at >= image.length) return std::nullopt;
-    if (auto record = recordWithin(image, static_cast<std::int32_t>(at), finder))
-      return record;
-  }
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset) {
+  TextEndFinders finders(image);
+  std::int64_t end = 0;
+  return recordAt(image, offset, finders, &end);
 }
 
 }  // namespace plaxit

@@ -40,7 +40,7 @@ enum class Axis { kX, kY, kZ };
 class ObjectRecord {
  public:
   // REQUIRES: a record of `kind` fits at `offset` of `*image` (see above);
-  // recordAt() and findRecord() make sure of it.
+  // recordAt() makes sure of it.
   ObjectRecord(LevelImage* image, std::int32_t offset, RecordKind kind)
       : image_(image), offset_(offset), kind_(kind) {}
 
@@ -81,18 +81,32 @@ class ObjectRecord {
   RecordKind kind_;
 };
 
+// The zero-byte finders of a search for records, one for each text. As the
+// search moves forward, the start of each kind of text only grows (a room
+// starts 32 bytes behind its tag, a label behind the room's zero byte, a
+// name behind the label's), so each finder reads each byte at most once.
+struct TextEndFinders {
+  explicit TextEndFinders(const LevelImage& image)
+      : room(image), label(image), name(image) {}
+  TextEndFinder room, label, name;
+};
+
 // Returns the record whose tag stands at `offset`, or nothing when the four
 // bytes there are not exactly "MODL" or "OBJE" or the record does not fit in
-// the image. Any offset may be asked.
+// the image. Any offset may be asked. With `finders`, sets `*end` to the
+// offset just behind the record's last byte (the zero byte of its label, or
+// of its name for "MODL").
+// REQUIRES: `finders` are built on `image`, and asked with growing offsets.
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
+                                     TextEndFinders& finders,
+                                     std::int64_t* end);
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset);
 
-// Returns the record at the smallest offset at or after `from`, or nothing
-// when no record follows. Equivalent to asking recordAt() at every offset in
-// turn, but fast on long stretches without tags. `finder` must be built on
-// `image`; calls with growing `from` read each byte a bounded number of
-// times. REQUIRES: finder.forget() after any change to the image.
-std::optional<ObjectRecord> findRecord(LevelImage& image, std::int32_t from,
-                                       TextEndFinder& finder);
+// Returns the first offset at or after `from` where the first two letters of
+// a tag ("MO" or "OB") stand, or the image's length when there is none: no
+// record starts between `from` and that offset. Fast on long stretches
+// without tags.
+std::int64_t nextTagCandidate(const LevelImage& image, std::int64_t from);
 
 }  // namespace plaxit
 

@@ -124,15 +124,15 @@ class PlaxitProcessTest(unittest.TestCase):
         self.assertEqual(["a.level", "a.level.plaxed", "b.level"], self.listing())
         self.assertEqual(b"FHOU second", read(self.path("b.level")))
 
-    def test_unwritable_output_is_an_error(self):
-        write(self.path("in.level"), b"FHOU")
+    def test_unsaveable_output_ends_the_run_before_any_question(self):
+        write(self.path("in.level"), b"FHOU" + example_record(
+            b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"room", b"crate"))
         os.makedirs(self.path("in.level.plaxed"))
-        status, out, err = run(["in.level"], self.dir)
+        status, out, err = run(["in.level"], self.dir, b"2\n5\n1\n")
         self.assertEqual(1, status)
-        self.assertEqual(lines(*BANNER, *CLOSING,
-                               "(over)writing output file in.level.plaxed"), out)
-        self.assertTrue(err.startswith(lines("", "error:")
-                                       + b"in.level.plaxed cannot be written: "), err)
+        self.assertEqual(lines(*BANNER), out)
+        self.assertEqual(lines("", "error:", "in.level.plaxed cannot be written: "
+                               "it is a directory"), err)
         self.assertEqual(["in.level", "in.level.plaxed"], self.listing())
         self.assertEqual([], self.listing("in.level.plaxed"))
 

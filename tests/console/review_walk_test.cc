@@ -73,11 +73,12 @@ struct Walk {
   std::string bytes;
 };
 
-Walk walk(const std::string& level, const std::string& answers) {
+Walk walk(const std::string& level, const std::string& answers,
+          OutputKind out_kind = OutputKind::kFileOrPipe) {
   LevelImage image = imageOf(level);
   std::istringstream in(answers);
   std::ostringstream out;
-  reviewWalk(image, in, out);
+  reviewWalk(image, in, out, out_kind);
   return {out.str(), bytesOf(image)};
 }
 
@@ -240,6 +241,33 @@ TEST(ReviewWalkTest, AnEditThatWritesATagIsFoundFurtherOn) {
   EXPECT_EQ("OBJE", after.bytes.substr(4 + 28, 4));
   const std::size_t first = after.output.find("OBJE found");
   EXPECT_NE(std::string::npos, after.output.find("OBJE found", first + 1));
+}
+
+TEST(ReviewWalkTest, ControlCharactersReachOnlyAFileOrAPipe) {
+  // Escape sequences that would retitle the window and clear the screen.
+  RecordBytes hostile = gardenModel();
+  hostile.label = "\x1b]0;owned\x07\x1b[2J";
+  hostile.room = "r\x7fo\x01om\r\nxxx";  // 11 bytes: offers the garden
+  hostile.type = "j\x1bt";
+  hostile.name = "(over)\bwriting";
+  const std::string level = kHeader + hostile.bytes();
+  static const struct {
+    OutputKind kind;
+    const char* shown;
+  } cases[] = {
+      {OutputKind::kFileOrPipe,
+       "MODL found: \x1b]0;owned\x07\x1b[2J\nroom: r\x7fo\x01om\r\nxxx\n"
+       "type: j\x1bt\nname: (over)\bwriting\n"},
+      {OutputKind::kTerminal,
+       "MODL found: ?]0;owned??[2J\nroom: r?o?om??xxx\n"
+       "type: j?t\nname: (over)?writing\n"},
+  };
+  for (const auto& c : cases) {
+    const Walk result = walk(level, "8 0", c.kind);
+    EXPECT_EQ(0u, result.output.find(c.shown)) << result.output;
+    // Only what is shown differs: the move into the garden still works.
+    EXPECT_NE(std::string::npos, result.output.find("room: gablegarden\n"));
+  }
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ struct RunResult {
   std::string err;
 };
 
+// Runs the frame on `args`, the first standing for the program's name.
 RunResult run(std::vector<std::string> args, const std::string& answers = "") {
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::vector<std::filesystem::path> arguments(args.begin() + 1, args.end());
   std::istringstream in(answers);
   std::ostringstream out, err;
-  const int status = runFrame(static_cast<int>(argv.size()), argv.data(), in, out, err);
+  const int status = runFrame(arguments, in, out, err, OutputKind::kFileOrPipe);
   return {status, out.str(), err.str()};
 }
 
@@ -106,16 +106,16 @@ TEST(RunFrameTest, WritesTheEditsAndLeavesTheInput) {
   EXPECT_NE(std::string::npos, result.out.find("your choice: " + kClosing));
 }
 
-TEST(RunFrameTest, UnwritableOutputIsReportedAfterTheClosingLines) {
+TEST(RunFrameTest, AnOutputThatCannotBeSavedEndsTheRunBeforeAnyQuestion) {
   TempDir dir;
   const std::string path = dir.file("in.level");
-  writeFile(path, kHeader);
+  writeFile(path, kHeader + RecordBytes().bytes());
   std::filesystem::create_directory(path + ".plaxed");
-  const RunResult result = run({"plaxit", path});
+  const RunResult result = run({"plaxit", path}, "2\n10.5\n1\n");
   EXPECT_EQ(1, result.status);
-  EXPECT_EQ(kBanner + kClosing + path + ".plaxed\n", result.out);
-  EXPECT_EQ(0u, result.err.find("\nerror:\n" + path + ".plaxed cannot be written: "))
-      << result.err;
+  EXPECT_EQ(kBanner, result.out);
+  EXPECT_EQ("\nerror:\n" + path + ".plaxed cannot be written: it is a directory\n",
+            result.err);
   EXPECT_EQ("in.level\nin.level.plaxed\n", dir.listing());
   EXPECT_TRUE(std::filesystem::is_empty(path + ".plaxed"));
 }

@@ -1,7 +1,5 @@
 #include "level/object_record.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
 
 #include "tests/level_fixture.h"
@@ -201,89 +199,6 @@ TEST(ObjectRecordTest, HandlesTextsLongerThanSixteenBitOffsets) {
   EXPECT_EQ(r.room, record->room());
   EXPECT_EQ(r.label, record->label());
   EXPECT_EQ("spit01", record->name());
-}
-
-// findRecord must find exactly what asking recordAt at each offset finds.
-void expectScanMatchesEveryOffset(const std::string& bytes, const char* label) {
-  LevelImage image = imageOf(bytes);
-  std::vector<std::int32_t> expected;
-  for (std::int32_t at = 0; at < image.length; ++at)
-    if (recordAt(image, at)) expected.push_back(at);
-  std::vector<std::int32_t> found;
-  TextEndFinder finder(image);
-  for (std::int32_t from = 0;;) {
-    const auto record = findRecord(image, from, finder);
-    if (!record) break;
-    found.push_back(record->offset());
-    from = record->offset() + 1;
-  }
-  EXPECT_EQ(expected, found) << label;
-}
-
-TEST(ObjectRecordTest, ScanFindsWhatEveryOffsetFinds) {
-  RecordBytes inner;
-  inner.label = "has MODL inside";
-  std::string overlapping = kHeader + inner.bytes() + "pad" + model().bytes();
-
-  std::string repeated = kHeader;
-  for (int i = 0; i < 500; ++i) repeated += "OBJE";
-
-  // Random bytes over a small alphabet, so tags and zero bytes are common.
-  std::mt19937 random(7);
-  std::string noisy = kHeader;
-  const char alphabet[] = {'M', 'O', 'D', 'L', 'B', 'J', 'E', '\0', 'x'};
-  for (int i = 0; i < 20000; ++i) noisy += alphabet[random() % sizeof alphabet];
-
-  // Long tag-free stretches, with records at block edges.
-  std::string sparse = kHeader + std::string(123, 'a') + model().bytes() +
-                       std::string(4096, 'b') + "M" + RecordBytes().bytes() +
-                       std::string(61, 'c') + "OBJ";
-
-  expectScanMatchesEveryOffset(overlapping, "overlapping");
-  expectScanMatchesEveryOffset(repeated, "OBJE repeated");
-  expectScanMatchesEveryOffset(noisy, "noisy");
-  expectScanMatchesEveryOffset(sparse, "sparse");
-  expectScanMatchesEveryOffset("", "empty");
-  expectScanMatchesEveryOffset("OBJE", "tag alone");
-}
-
-TEST(ObjectRecordTest, LabelHoldingATagYieldsASecondRecord) {
-  RecordBytes outer;
-  outer.label = "xMODLjetABCDEFGHIJKLMNOPQRSTUVW";  // a second record starts inside
-  // The inner MODL takes its room from what follows the outer label.
-  std::string bytes = kHeader + outer.bytes() + "room" + std::string(3, '\0');
-  LevelImage image = imageOf(bytes);
-  TextEndFinder finder(image);
-  const auto first = findRecord(image, 0, finder);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(4, first->offset());
-  const auto second = findRecord(image, first->offset() + 1, finder);
-  ASSERT_TRUE(second);
-  EXPECT_EQ(RecordKind::kModel, second->kind());
-  EXPECT_EQ(static_cast<std::int32_t>(4 + 32 + outer.room.size() + 1 + 1),
-            second->offset());
-}
-
-TEST(ObjectRecordTest, ScanSeesEditsAfterTheFinderForgets) {
-  // Setting a number can write a new tag: 3236.14 is stored as "OBJE".
-  float spelled;
-  const unsigned char obje[4] = {'O', 'B', 'J', 'E'};
-  spelled = decodeFloat32(obje);
-  RecordBytes r;
-  r.numbers = {0, 0, 0, 0, 0, 0};
-  r.room = "";
-  r.label = "";
-  // Followed by zero bytes enough for a record behind the new tag.
-  LevelImage image = imageOf(kHeader + r.bytes() + std::string(40, '\0'));
-  TextEndFinder finder(image);
-  auto record = findRecord(image, 0, finder);
-  ASSERT_TRUE(record);
-  EXPECT_FALSE(findRecord(image, record->offset() + 1, finder));
-  record->setRotation(Axis::kZ, spelled);
-  finder.forget();
-  const auto fresh = findRecord(image, record->offset() + 1, finder);
-  ASSERT_TRUE(fresh);
-  EXPECT_EQ(record->offset() + 28, fresh->offset());
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "console/closing_pause.h"
+
+#include "console/console_lines.h"
+
+namespace plaxit {
+
+bool keepWindowOpen(const ConsoleFacts& facts) {
+  return facts.processes_on_console == 1 && facts.input_is_console &&
+         facts.output_is_console;
+}
+
+void pauseBeforeClosing(const ConsoleFacts& facts, std::ostream& out) {
+  if (!keepWindowOpen(facts)) return;
+  writeLine(out, {});
+  writeLine(out, {"Press Enter to close this window."});
+  waitForEnterOnConsole();
+}
+
+}  // namespace plaxit

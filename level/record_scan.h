@@ -1,0 +1,60 @@
+// The records of a level image in the order plaxit's review walk shows
+// them: by the offset of their tags, one byte apart, each tried on the
+// image as edited so far. plaxit, plaxit-list and plaxit-set all number
+// and find records through here, so that record N is the same record for
+// each of them.
+#ifndef PLAXIT_LEVEL_RECORD_SCAN_H_
+#define PLAXIT_LEVEL_RECORD_SCAN_H_
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "level/level_image.h"
+#include "level/object_record.h"
+
+namespace plaxit {
+
+// One record as the scan found it.
+struct FoundRecord {
+  ObjectRecord record;
+  int number;  // 1 for the first record of the image, 2 for the next, ...
+  // The number of the first earlier record whose bytes (its 32 fixed bytes
+  // and its texts) hold this record's tag, or 0: editing this record's
+  // numbers or room changes the bytes of that one.
+  int inside;
+  // The offset just behind the record's last byte.
+  std::int64_t end;
+};
+
+class RecordScan {
+ public:
+  // REQUIRES: `image` outlives the scan.
+  explicit RecordScan(LevelImage& image) : image_(image), finders_(image) {}
+
+  // Returns the record at the smallest offset behind the one returned last
+  // (from offset 0 on the first call), or nothing once the image is passed.
+  // The records returned before may be edited in between: an edit changes
+  // only bytes of its own record, all of which lie before anything the scan
+  // reads later except the tags it tests.
+  std::optional<FoundRecord> next();
+
+ private:
+  struct Extent {
+    int number;
+    std::int64_t end;
+  };
+
+  LevelImage& image_;
+  TextEndFinders finders_;
+  std::int64_t from_ = 0;
+  int count_ = 0;
+  // The records that may still hold a later tag, with growing numbers and
+  // growing ends: a record whose end does not pass that of an earlier one
+  // never gives the answer to "the first record that holds this tag".
+  std::deque<Extent> holders_;
+};
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_LEVEL_RECORD_SCAN_H_
