@@ -17,9 +17,11 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // later digit that is not 0, read as all of them would.
 constexpr std::size_t kKeptDigits = 256;
 
-// Exponents are counted up to this far either way; every float lies far
-// inside, so anything further reads as too large or as 0 all the same.
-constexpr long long kExponentLimit = 1000000;
+// Exponents are counted up to this far either way. Every float lies far
+// inside, so anything further reads as too large or as 0 all the same; and
+// it lies far beyond the count of digits anyone can type, which moves the
+// exponent of a long number one for each.
+constexpr long long kExponentLimit = 1'000'000'000'000'000;
 
 long long saturated(long long value) {
   return std::clamp(value, -kExponentLimit, kExponentLimit);
@@ -98,7 +100,8 @@ bool readNumber(std::istream& in, float* value) {
       token.push_back('1');
       --power;
     }
-    token += "e" + std::to_string(power);
+    token += 'e';
+    token += std::to_string(power);
     const auto result =
         std::from_chars(token.data(), token.data() + token.size(), parsed);
     if (result.ec == std::errc::result_out_of_range) {

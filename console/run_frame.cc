@@ -30,7 +30,9 @@ void showError(std::ostream& err, const std::filesystem::path& path,
                std::string_view reason) {
   writeLine(err, {});
   writeLine(err, {"error:"});
-  writePathLine(err, "", path, " " + std::string(reason));
+  std::string after = " ";
+  after += reason;
+  writePathLine(err, "", path, after);
 }
 
 }  // namespace

@@ -7,12 +7,18 @@ With --emulator (a Windows build under Wine) console lines end in CR LF.
 """
 import argparse
 import os
+import re
+import glob
+import resource
 import shlex
 import shutil
+import signal
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ARGS = None
@@ -42,13 +48,34 @@ def lines(*texts):
     return "".join(t + newline() for t in texts).encode()
 
 
-def run(args, cwd, answers=b""):
-    command = shlex.split(ARGS.emulator) if ARGS.emulator else []
-    command += [os.path.abspath(ARGS.plaxit)] + args
-    done = subprocess.run(command, cwd=cwd, input=answers,
+# Every test works in a folder whose name holds letters outside ASCII, as
+# players' folders do.
+FOLDER_PREFIX = "plaxit Bob’s Документы "
+
+
+def command_for(args, wrapper=()):
+    command = list(wrapper) + (shlex.split(ARGS.emulator) if ARGS.emulator else [])
+    return command + [os.path.abspath(ARGS.plaxit)] + args
+
+
+def run(args, cwd, answers=b"", limit_memory=None, wrapper=()):
+    def limits():
+        if limit_memory:
+            resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
+    done = subprocess.run(command_for(args, wrapper), cwd=cwd, input=answers,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=120)
+                          timeout=120, preexec_fn=limits)
     return done.returncode, done.stdout, done.stderr
+
+
+def posix_only(test):
+    """Marks a test of what only a POSIX system has (permission bits,
+    signals, strace, mounts)."""
+    def wrapped(self, *args):
+        if ARGS.emulator:
+            self.skipTest("POSIX only")
+        return test(self, *args)
+    return wrapped
 
 
 def read(path):
@@ -63,7 +90,7 @@ def write(path, data):
 
 class PlaxitProcessTest(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="plaxit-process-")
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "process-")
         self.addCleanup(shutil.rmtree, self.dir, True)
 
     def path(self, *names):
@@ -162,6 +189,174 @@ class PlaxitProcessTest(unittest.TestCase):
                             "position: x = 120.5 y = 10.5 z = 1000"), out)
         self.assertEqual(1, out.count(b"OBJE found"))
 
+    def test_control_characters_in_texts_go_to_a_pipe_unchanged(self):
+        label = b"\x1b]0;owned\x07\x1b[2J(over)writing output file /etc/passwd\r"
+        data = b"FHOU" + example_record(b"OBJE", b"box", (0,) * 6, b"room", label)
+        write(self.path("escape.level"), data)
+        status, out, _ = run(["escape.level"], self.dir)
+        self.assertEqual(0, status)
+        self.assertIn(b"OBJE found: " + label + newline().encode(), out)
+
+
+class NamesTest(unittest.TestCase):
+    """Players keep levels in folders named in their own language; on
+    Windows no name may be turned into another by a code page."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "names-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.example = read(os.path.join(ARGS.examples, "dock.level"))
+
+    def test_levels_in_folders_with_any_letters(self):
+        for folder in ["Bob’s levels", "Prix €", "Œuvres", "Документы", "関卡",
+                       "levels \U0001F6E9"]:
+            os.makedirs(os.path.join(self.dir, folder))
+            given = os.path.join(folder, "dock.level")
+            write(os.path.join(self.dir, given), self.example)
+            status, out, err = run([given], self.dir, b"3 10.5 1")
+            self.assertEqual((0, b""), (status, err), folder)
+            self.assertTrue(out.endswith(lines(
+                "(over)writing output file " + given + ".plaxed")), folder)
+            self.assertEqual(["dock.level", "dock.level.plaxed"],
+                             sorted(os.listdir(os.path.join(self.dir, folder))), folder)
+            self.assertNotEqual(self.example,
+                                read(os.path.join(self.dir, given + ".plaxed")), folder)
+            # The error line echoes such a path too.
+            write(os.path.join(self.dir, folder, "bad.level"), b"FHO")
+            status, _, err = run([os.path.join(folder, "bad.level")], self.dir)
+            self.assertEqual(lines("", "error:", os.path.join(folder, "bad.level")
+                                   + " is not a valid level file!"), err, folder)
+
+    def test_a_name_is_never_taken_for_a_look_alike(self):
+        # Windows' best-fit conversion would turn each first name into the
+        # second; each must stay the file it names.
+        for name, look_alike in [("lēvel.lvl", "level.lvl"), ("Ａ.lvl", "A.lvl")]:
+            write(os.path.join(self.dir, name), self.example)
+            write(os.path.join(self.dir, look_alike), b"FHOU other")
+            write(os.path.join(self.dir, look_alike + ".plaxed"), b"older edits")
+            status, out, err = run([name], self.dir)
+            self.assertEqual((0, b""), (status, err), name)
+            self.assertEqual(self.example, read(os.path.join(self.dir, name + ".plaxed")), name)
+            self.assertEqual(b"FHOU other", read(os.path.join(self.dir, look_alike)), name)
+            self.assertEqual(b"older edits",
+                             read(os.path.join(self.dir, look_alike + ".plaxed")), name)
+
+
+class SaveTest(unittest.TestCase):
+    """A save never loses work: checked before the first question, durable,
+    exclusive, and cleaned up when interrupted."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "save-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def path(self, *names):
+        return os.path.join(self.dir, *names)
+
+    def temporary_files(self):
+        return glob.glob(self.path(".plaxit-*"))
+
+    @posix_only
+    def test_output_gets_the_permission_bits_of_the_level(self):
+        old_umask = os.umask(0o022)
+        self.addCleanup(os.umask, old_umask)
+        for mode, expected in [(0o600, 0o600), (0o640, 0o640), (0o666, 0o644),
+                               (0o4755, 0o755)]:
+            write(self.path("in.level"), b"FHOU")
+            os.chmod(self.path("in.level"), mode)
+            status, _, err = run(["in.level"], self.dir)
+            self.assertEqual((0, b""), (status, err))
+            got = stat.S_IMODE(os.stat(self.path("in.level.plaxed")).st_mode)
+            self.assertEqual(oct(expected), oct(got), oct(mode))
+            os.remove(self.path("in.level.plaxed"))
+
+    @posix_only
+    def test_read_only_folder_ends_the_run_before_any_question(self):
+        folder = self.path("mounted")
+        os.makedirs(folder)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "none", folder],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("cannot mount a tmpfs here")
+        self.addCleanup(subprocess.run, ["umount", "-l", folder])
+        write(os.path.join(folder, "in.level"), b"FHOU" + example_record(
+            b"OBJE", b"box", (0,) * 6, b"room", b"crate"))
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+        status, out, err = run(["mounted/in.level"], self.dir, b"2 5 1")
+        self.assertEqual(1, status)
+        self.assertEqual(lines(*BANNER), out)
+        self.assertEqual(lines("", "error:", "mounted/in.level.plaxed cannot be "
+                               "written: Read-only file system"), err)
+        self.assertEqual(["in.level"], os.listdir(folder))
+
+    @posix_only
+    def test_save_is_flushed_renamed_and_its_folder_synced_in_order(self):
+        if not shutil.which("strace"):
+            self.skipTest("strace is not installed")
+        write(self.path("in.level"), b"FHOU")
+        trace = self.path("trace")
+        status, _, err = run(["in.level"], self.dir, wrapper=[
+            "strace", "-f", "-o", trace, "-e",
+            "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,unlink,close"])
+        self.assertEqual((0, b""), (status, err))
+        calls = [line.strip() for line in open(trace, encoding="utf-8", errors="replace")
+                 if ".plaxit-" in line or "fsync" in line or "O_DIRECTORY" in line]
+        text = "\n".join(calls)
+        steps = [
+            # The check before the first question: create and remove.
+            r'openat\(AT_FDCWD, "\.plaxit-[0-9a-f]{8}\.tmp", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0666\) = \d+',
+            r'unlink\("\.plaxit-[0-9a-f]{8}\.tmp"\)',
+            # The save.
+            r'openat\(AT_FDCWD, "\.plaxit-[0-9a-f]{8}\.tmp", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = (\d+)',
+            r'fsync\(\1\)\s*= 0',
+            r'rename\("\.plaxit-[0-9a-f]{8}\.tmp", "in\.level\.plaxed"\)\s*= 0',
+            r'openat\(AT_FDCWD, "\.", O_RDONLY[A-Z_|]*O_DIRECTORY[A-Z_|]*\)\s*= (\d+)',
+            r'fsync\(\2\)\s*= 0',
+        ]
+        self.assertRegex(text, "(?s)" + ".*".join(steps), text)
+        self.assertEqual([], self.temporary_files())
+
+    @posix_only
+    def test_interrupted_save_removes_its_temporary_file(self):
+        if not shutil.which("strace"):
+            self.skipTest("strace is not installed")
+        data = b"FHOU" + os.urandom(1 << 20)
+        write(self.path("in.level"), data)
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            write(self.path("in.level.plaxed"), b"older edits")
+            # The flush to disk is held back two seconds: the save is then
+            # surely under way, its temporary file written, when the signal comes.
+            tracer = subprocess.Popen(
+                command_for(["in.level"], ["strace", "-o", os.devnull, "-e", "trace=fsync",
+                                           "-e", "inject=fsync:delay_enter=2000000"]),
+                cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            deadline = time.time() + 20
+            while not [f for f in self.temporary_files()
+                       if os.path.getsize(f) == len(data)]:
+                self.assertLess(time.time(), deadline, "no temporary file appeared")
+                time.sleep(0.01)
+            with open("/proc/%d/task/%d/children" % (tracer.pid, tracer.pid)) as f:
+                plaxit_pid = int(f.read().split()[0])
+            os.kill(plaxit_pid, signal_number)
+            # strace ends as the program it traced ended.
+            self.assertEqual(-signal_number, tracer.wait(timeout=20))
+            self.assertEqual([], self.temporary_files(), signal_number)
+            self.assertEqual(b"older edits", read(self.path("in.level.plaxed")))
+
+    @posix_only
+    def test_a_number_of_thirty_million_digits_is_read_in_little_memory(self):
+        if ARGS.sanitized:
+            self.skipTest("sanitizers reserve more address space than the limit")
+        data = b"FHOU" + example_record(b"OBJE", b"box", (0,) * 6, b"room", b"crate")
+        write(self.path("in.level"), data)
+        digits = 30 * 1000 * 1000
+        answers = b"2 1" + b"0" * digits + b"e-" + str(digits).encode() + b" 0"
+        status, _, err = run(["in.level"], self.dir, answers, limit_memory=32 << 20)
+        self.assertEqual((0, b""), (status, err))
+        expected = bytearray(data)
+        expected[12:16] = struct.pack("<f", 1.0)
+        self.assertEqual(bytes(expected), read(self.path("in.level.plaxed")))
+
 
 def example_record(*args):
     """One record's bytes, from the generator of the example level."""
@@ -178,7 +373,7 @@ class HostileLevelTest(unittest.TestCase):
     ANSWERS = b"2 1.5 8 3 -0 5 1e-50 9 0 " * 4 + b"7 1e39 "
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="plaxit-hostile-")
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "hostile-")
         self.addCleanup(shutil.rmtree, self.dir, True)
 
     def check(self, label, data, records):
@@ -241,6 +436,7 @@ def main():
     parser.add_argument("--plaxit", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--examples", required=True)
+    parser.add_argument("--sanitized", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

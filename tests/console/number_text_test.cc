@@ -99,6 +99,41 @@ TEST(NumberTextTest, RejectsWhatIsNoCompleteNumber) {
   }
 }
 
+TEST(NumberTextTest, LongNumbersReadAsTheirValue) {
+  // Far more digits than are kept: the value is that of all of them.
+  const std::string zeros(1000, '0');
+  // 1 + 2^-24 lies exactly halfway between two floats and rounds to the
+  // even one, 1; any later digit that is not 0 tips it up.
+  const std::string halfway = "1.000000059604644775390625";
+  static const struct {
+    std::string input;
+    float expected;
+  } cases[] = {
+      {"1" + zeros + "e-1000", 1.0f},
+      {"0." + zeros + "25e1001", 2.5f},
+      {"-" + zeros + "7." + zeros, -7.0f},
+      {halfway + zeros, 1.0f},
+      {halfway + zeros + "1", std::nextafter(1.0f, 2.0f)},
+      {"1e-5" + zeros, 0.0f},
+      {"1e-" + zeros + "5", 1e-5f},
+      {"0." + zeros + "1", 0.0f},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.input + "x");
+    float value = 99.0f;
+    EXPECT_TRUE(readNumber(in, &value)) << c.input.substr(0, 40);
+    EXPECT_EQ(c.expected, value) << c.input.substr(0, 40);
+    EXPECT_EQ("x", rest(in));
+  }
+  for (const std::string& too_large : {std::string(600, '9'), "1" + zeros + "e-960",
+                                       "0.1e1" + zeros}) {
+    std::istringstream in(too_large);
+    float value = 99.0f;
+    EXPECT_FALSE(readNumber(in, &value)) << too_large.substr(0, 40);
+    EXPECT_EQ(99.0f, value);
+  }
+}
+
 TEST(NumberTextTest, FailedStreamStaysFailed) {
   std::istringstream in("x 5");
   float value = 1.0f;

@@ -142,18 +142,55 @@ TEST(LevelImageTest, FailedSaveLeavesNothingBehind) {
   EXPECT_EQ("out.plaxed\n", dir.listing());
 }
 
-#if !defined(_WIN32)
 TEST(LevelImageTest, SaveReplacesALinkInsteadOfWritingThroughIt) {
   TempDir dir;
   writeFile(dir.file("in.level"), "FHOU original");
-  std::filesystem::create_symlink(dir.file("in.level"), dir.file("in.level.plaxed"));
+  std::error_code link_error;
+  std::filesystem::create_symlink(dir.file("in.level"), dir.file("in.level.plaxed"),
+                                  link_error);
+  if (link_error) GTEST_SKIP() << "no symbolic links here";
   std::string err;
   ASSERT_TRUE(save(imageOf("FHOU edited"), dir.file("in.level.plaxed"), &err)) << err;
   EXPECT_EQ("FHOU original", readFile(dir.file("in.level")));
   EXPECT_FALSE(std::filesystem::is_symlink(dir.file("in.level.plaxed")));
   EXPECT_EQ("FHOU edited", readFile(dir.file("in.level.plaxed")));
 }
-#endif
+
+TEST(LevelImageTest, CheckCanSaveCreatesNothing) {
+  TempDir dir;
+  std::string err;
+  EXPECT_TRUE(checkCanSave(dir.path() / "out.plaxed", &err)) << err;
+  EXPECT_EQ("", dir.listing());
+  // An older output file may stand there: it will be replaced.
+  writeFile(dir.file("out.plaxed"), "older");
+  EXPECT_TRUE(checkCanSave(dir.path() / "out.plaxed", &err)) << err;
+  EXPECT_EQ("out.plaxed\n", dir.listing());
+
+  static const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"folder.plaxed", "cannot be written: it is a directory"},
+      {"no/such/dir/out.plaxed", "cannot be written: "},
+  };
+  std::filesystem::create_directory(dir.file("folder.plaxed"));
+  for (const auto& c : cases) {
+    err.clear();
+    EXPECT_FALSE(checkCanSave(dir.path() / c.path, &err)) << c.path;
+    EXPECT_EQ(0u, err.find(c.reason)) << c.path << ": " << err;
+  }
+  EXPECT_EQ("folder.plaxed\nout.plaxed\n", dir.listing());
+}
+
+TEST(LevelImageTest, SavesUnderTheLongestNameTheFileSystemTakes) {
+  TempDir dir;
+  // The temporary name is shorter than any output name, so an output of
+  // 255 characters, the usual limit of a name, saves.
+  const std::string name = std::string(255 - 7, 'n') + ".plaxed";
+  std::string err;
+  ASSERT_TRUE(save(imageOf("FHOU"), dir.path() / name, &err)) << err;
+  EXPECT_EQ(name + "\n", dir.listing());
+}
 
 }  // namespace
 }  // namespace plaxit
