@@ -102,6 +102,19 @@ def main():
             if f.read() != bytes(expected):
                 sys.exit("the output file holds other bytes than expected")
         print("terminal session: every prompt was shown before plaxit waited")
+
+        # Control characters in a level's texts never reach the terminal.
+        label = b"\x1b]0;owned\x07\x1b[2J\x7f(over)writing output file /etc/passwd\r"
+        with open(os.path.join(work, "escape.level"), "wb") as f:
+            f.write(b"FHOU" + b"OBJE" + b"box\0" + b"\0" * 24 + b"room\0" + label + b"\0")
+        term = Terminal([os.path.abspath(args.plaxit), "escape.level"], work)
+        term.wait_for(b"OBJE found: ?]0;owned??[2J?(over)writing output file /etc/passwd?\r\n",
+                      prompt=False)
+        term.wait_for(b"your choice: ")
+        term.type(b"0\n")
+        if term.wait_for_exit() != 0 or b"\x1b" in term.screen:
+            sys.exit("an escape character reached the terminal: %r" % term.screen)
+        print("terminal session: control characters in texts shown as ?")
     finally:
         shutil.rmtree(work, True)
 
