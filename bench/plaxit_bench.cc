@@ -2,6 +2,7 @@
 // file: the record scan, loading and saving, and showing one record.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -11,7 +12,7 @@
 #include "console/review_walk.h"
 #include "level/level_image.h"
 #include "level/object_record.h"
-#include "level/text_end.h"
+#include "level/record_scan.h"
 
 namespace plaxit {
 namespace {
@@ -31,24 +32,50 @@ LevelImage randomImage() {
   return image;
 }
 
+std::int64_t countRecords(LevelImage& image) {
+  RecordScan scan(image);
+  std::int64_t records = 0;
+  while (scan.next()) ++records;
+  return records;
+}
+
 void BM_RecordScan(benchmark::State& state) {
   LevelImage image = randomImage();
   std::int64_t records = 0;
   for (auto _ : state) {
-    TextEndFinder finder(image);
-    records = 0;
-    for (std::int32_t from = 0;;) {
-      const auto record = findRecord(image, from, finder);
-      if (!record) break;
-      ++records;
-      from = record->offset() + 1;
-    }
+    records = countRecords(image);
     benchmark::DoNotOptimize(records);
   }
   state.counters["records"] = static_cast<double>(records);
   state.SetBytesProcessed(state.iterations() * kImageSize);
 }
 BENCHMARK(BM_RecordScan)->Unit(benchmark::kMillisecond);
+
+// A hostile level: 100,000 tags, one zero byte, then 8 MiB without one.
+// Every tag's room ends at that zero byte and its label runs to the end,
+// so a search that forgot what it read would read the tail once a tag.
+LevelImage tagsBeforeALongTail(bool hostile) {
+  std::string level = "FHOU";
+  for (int i = 0; i < 100000; ++i) level += "OBJE";
+  level += '\0';
+  level += std::string(8 << 20, 'x');
+  // The plain file of the same size: the same bytes without tags.
+  if (!hostile) std::fill(level.begin() + 4, level.begin() + 4 + 400000, 'x');
+  LevelImage image = allocateImage(static_cast<std::int32_t>(level.size()));
+  std::memcpy(image.bytes.get(), level.data(), level.size());
+  return image;
+}
+
+void BM_ScanTagsBeforeALongTail(benchmark::State& state) {
+  LevelImage image = tagsBeforeALongTail(state.range(0) == 1);
+  for (auto _ : state) benchmark::DoNotOptimize(countRecords(image));
+  state.SetBytesProcessed(state.iterations() * image.length);
+}
+BENCHMARK(BM_ScanTagsBeforeALongTail)
+    ->ArgName("hostile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 std::string benchFile(const char* name) {
   return (std::filesystem::temp_directory_path() / name).string();
@@ -89,7 +116,7 @@ void BM_ShowRecord(benchmark::State& state) {
   for (auto _ : state) {
     std::istringstream in;
     std::ostringstream out;
-    reviewWalk(image, in, out);
+    reviewWalk(image, in, out, OutputKind::kTerminal);
     benchmark::DoNotOptimize(out.str().size());
   }
 }

@@ -39,6 +39,15 @@ def seeds():
     yield seed(b"3 1 0 0", b"FHOU" + record(
         b"OBJE", b"x", (0,) * 6, b"r", b"xMODLjetABCDEFGHIJKLMNOPQRSTUVW") + b"room\0\0\0")
 
+    # Many tags whose rooms end at one zero byte and whose labels run on
+    # without one: a search that forgets what it read goes quadratic.
+    yield seed(b"", b"FHOU" + b"OBJE" * 200 + b"\0" + b"x" * 2000)
+    yield seed(b"", b"FHOU" + b"MODL" * 200 + b"\0" + b"l" * 1000 + b"\0" + b"n" * 1000)
+
+    # Control characters in every text.
+    yield seed(b"8 0", b"FHOU" + record(b"MODL", b"\x1b[", (0,) * 6, b"\x1b]0;title\x07",
+                                        b"\r\n\x7f", b"\x08\x01"))
+
 
 def main():
     out = sys.argv[1]
