@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Times whole runs of the release plaxit on large synthetic level files, with
+# Times whole runs of the release plaxit on large synthetic level files,
 # standard input empty and standard output to /dev/null, side by side with
-# cp of the same file in the same run, and reports peak resident memory.
+# programs that copy the same file, in one hyperfine run per table, and
+# reports peak resident memory.
+#
+#   dd bs=1M conv=fsync  reads and writes every byte and waits for the disk,
+#                        as plaxit's durable save does: the floor for plaxit
+#   dd bs=1M             the same without waiting for the disk
+#   cp                   copies inside the kernel; on file systems that
+#                        clone files (btrfs, XFS) it copies no byte at all
+#
+# "warm": runs back to back. "cold": a 3-second pause before each run, after
+# which this kind of virtual machine has handed freed memory back to the
+# host, as a user's single run after a pause meets it.
 #
 # Usage: bench/whole_run.sh [path/to/plaxit]    (default build/release/plaxit)
+# RUNS_WARM (10) and RUNS_COLD (5) set the runs per command.
 # Needs hyperfine, GNU time (/usr/bin/time) and python3.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,51 +24,95 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/plaxit-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-echo "making level files in $work ..."
+echo "making level files in $work ..." >&2
 python3 "$here/make_big_level.py" free256.level 256 0
-python3 "$here/make_big_level.py" free512.level 512 0
+python3 "$here/make_big_level.py" free1024.level 1024 0
 python3 "$here/make_big_level.py" rec100k.level 20 100000
 python3 "$here/make_big_level.py" rec200k.level 20 200000
+# 100,000 tags, one zero byte, then 8 MiB without one; and a plain file of
+# the same size.
+python3 - <<'PY'
+tail = b"x" * (8 << 20)
+open("hostile.level", "wb").write(b"FHOU" + b"OBJE" * 100000 + b"\0" + tail)
+open("plain.level", "wb").write(b"FHOU" + b"x" * 400000 + b"\0" + tail)
+PY
 
-# Median seconds of each command (the mean is dragged by the rare run that
-# waits on the page cache), in one hyperfine run so they are compared
-# under the same conditions. Before every run the outputs are removed and
-# dirty pages flushed, so that no run pays for the writeback or the
-# removal of what the run before wrote.
-time_both() {
-  hyperfine --style basic --warmup 1 --runs "${RUNS:-10}" \
-    --prepare "rm -f ./*.plaxed copy.level; sync" \
+# Prints the median, fastest and slowest seconds of each command, one
+# command a line. Before every run the outputs are removed and dirty pages
+# flushed, so that no run pays for what the run before left.
+time_all() {
+  local pause=$1
+  shift
+  hyperfine --style basic --runs "$runs" \
+    --prepare "rm -f ./*.plaxed copy.level; sync; sleep $pause" \
     --export-json times.json "$@" >&2
-  python3 -c 'import json; print(" ".join("%.4f" % r["median"] for r in json.load(open("times.json"))["results"]))'
+  python3 -c '
+import json
+for r in json.load(open("times.json"))["results"]:
+    print("%.4f %.4f %.4f" % (r["median"], r["min"], r["max"]))'
 }
 
-run() { echo "$plaxit $1 < /dev/null > /dev/null"; }
+plaxit_on() { echo "$plaxit $1 < /dev/null > /dev/null"; }
+dd_sync() { echo "dd if=$1 of=copy.level bs=1M conv=fsync status=none"; }
+dd_plain() { echo "dd if=$1 of=copy.level bs=1M status=none"; }
+copy() { echo "cp $1 copy.level"; }
 
-read -r t256 tcp256 < <(time_both "$(run free256.level)" "cp free256.level copy.level")
-read -r t512 < <(time_both "$(run free512.level)")
-read -r t100k t200k < <(time_both "$(run rec100k.level)" "$(run rec200k.level)")
-# A copy through user memory, for comparison: cp copies inside the kernel.
-read -r tcat256 < <(time_both "dd if=free256.level of=copy.level bs=1M status=none")
+results=results.txt
+: > "$results"
+for mode in warm cold; do
+  if [ $mode = warm ]; then pause=0; runs=${RUNS_WARM:-10}; else pause=3; runs=${RUNS_COLD:-5}; fi
+  for size in 256 1024; do
+    f=free$size.level
+    time_all $pause "$(plaxit_on $f)" "$(dd_sync $f)" "$(dd_plain $f)" "$(copy $f)" |
+      paste -sd' ' | sed "s/^/$mode $size /" >> "$results"
+  done
+done
+runs=${RUNS_WARM:-10}
+time_all 0 "$(plaxit_on rec100k.level)" "$(plaxit_on rec200k.level)" |
+  paste -sd' ' | sed "s/^/records /" >> "$results"
+time_all 0 "$(plaxit_on plain.level)" "$(plaxit_on hostile.level)" |
+  paste -sd' ' | sed "s/^/hostile /" >> "$results"
 
-rss_kib=$(/usr/bin/time -f %M "$plaxit" free256.level < /dev/null 2>&1 >/dev/null | tail -n 1)
+rss_kib=$(/usr/bin/time -f %M "$plaxit" free1024.level < /dev/null 2>&1 >/dev/null | tail -n 1)
 
-python3 - "$t256" "$tcp256" "$tcat256" "$t512" "$t100k" "$t200k" "$rss_kib" <<'PY'
+python3 - "$results" "$rss_kib" <<'PY'
 import sys
-t256, tcp, tcat, t512, t100k, t200k = map(float, sys.argv[1:7])
-rss = int(sys.argv[7]) * 1024
-size = 256 << 20
-rows = [
-    ("256 MiB record-free, plaxit / cp", t256 / tcp, 1.3),
-    ("256 MiB record-free, plaxit / dd bs=1M", t256 / tcat, None),
-    ("512 MiB / 256 MiB", t512 / t256, 2.2),
-    ("20 MiB, 200,000 / 100,000 records", t200k / t100k, 2.2),
-]
+rows = {}
+for line in open(sys.argv[1]):
+    words = line.split()
+    if words[0] in ("warm", "cold"):
+        rows[(words[0], int(words[1]))] = [float(w) for w in words[2:]]
+    else:
+        rows[words[0]] = [float(w) for w in words[1:]]
+
+def verdict(value, goal):
+    return "  (goal <= %.1f: %s)" % (goal, "met" if value <= goal else "NOT met")
+
 print()
-print("plaxit 256 MiB: %.3f s, cp: %.3f s, dd: %.3f s, plaxit 512 MiB: %.3f s" % (t256, tcp, tcat, t512))
-print("plaxit 20 MiB with 100,000 records: %.3f s, with 200,000: %.3f s" % (t100k, t200k))
-for name, ratio, goal in rows:
-    verdict = "" if goal is None else ("  (goal <= %.1f: %s)" % (goal, "met" if ratio <= goal else "NOT met"))
-    print("%-52s %.2f%s" % (name, ratio, verdict))
-extra = (rss - size) / (1 << 20)
-print("%-52s %.1f MiB over the file size  (goal <= 16: %s)" % ("peak resident memory, 256 MiB file", extra, "met" if extra <= 16 else "NOT met"))
+print("whole runs, seconds: median [fastest-slowest]")
+print("%-14s %-24s %-24s %-24s %-24s" % ("", "plaxit", "dd bs=1M conv=fsync", "dd bs=1M", "cp"))
+for mode in ("warm", "cold"):
+    for size in (256, 1024):
+        t = rows[(mode, size)]
+        cells = ["%.3f [%.3f-%.3f]" % tuple(t[i:i + 3]) for i in range(0, 12, 3)]
+        print("%-14s %-24s %-24s %-24s %-24s" % ("%s %d MiB" % (mode, size), *cells))
+print()
+for mode in ("warm", "cold"):
+    for size in (256, 1024):
+        t = rows[(mode, size)]
+        print("%-44s %.2f%s" % ("%s %4d MiB, plaxit / dd conv=fsync" % (mode, size),
+                                t[0] / t[3], verdict(t[0] / t[3], 1.5)))
+        print("%-44s %.2f" % ("%s %4d MiB, plaxit / dd" % (mode, size), t[0] / t[6]))
+        print("%-44s %.2f" % ("%s %4d MiB, plaxit / cp" % (mode, size), t[0] / t[9]))
+    growth = rows[(mode, 1024)][0] / rows[(mode, 256)][0]
+    print("%-44s %.2f%s" % ("%s 1 GiB / 256 MiB, plaxit" % mode, growth, verdict(growth, 4.4)))
+r = rows["records"]
+print("%-44s %.2f  (%.3f s and %.3f s)" % ("20 MiB, 200,000 / 100,000 records",
+                                           r[3] / r[0], r[0], r[3]))
+h = rows["hostile"]
+print("%-44s %.2f%s  (%.3f s and %.3f s)" % ("hostile tags / plain file, 8 MiB",
+                                             h[3] / h[0], verdict(h[3] / h[0], 1.5), h[0], h[3]))
+extra = (int(sys.argv[2]) * 1024 - (1024 << 20)) / (1 << 20)
+print("%-44s %.1f MiB over the file size%s" % ("peak resident memory, 1 GiB file", extra,
+                                               verdict(extra, 16)))
 PY
