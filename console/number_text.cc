@@ -61,7 +61,7 @@ std::string formatNumber(float value) {
   return std::string(text, result.ptr);
 }
 
-bool readNumber(std::istream& in, float* value) {
+bool readNumber(std::istream& in, float* value, bool* too_large) {
   // The white space of the classic locale: space, \t, \n, \v, \f, \r.
   while (in.peek() == ' ' || (in.peek() >= '\t' && in.peek() <= '\r'))
     in.get();
@@ -111,6 +111,7 @@ bool readNumber(std::istream& in, float* value) {
       const long long leading_power =
           power + static_cast<long long>(token.find('e')) - 1;
       if (leading_power >= 0) {
+        if (too_large != nullptr) *too_large = true;
         in.setstate(std::ios::failbit);
         return false;
       }

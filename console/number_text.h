@@ -20,9 +20,10 @@ std::string formatNumber(float value);
 // optional sign, digits) are taken; the first character that does not fit
 // stays in `in`. A magnitude too small for a float is rounded (1e-50 gives
 // 0). Returns false, sets failbit on `in` and leaves `*value` untouched when
-// no complete number stands there, the number is too large for a float, or
-// the input has ended or failed before.
-bool readNumber(std::istream& in, float* value);
+// no complete number stands there, the number is too large for a float
+// (then sets `*too_large` if given), or the input has ended or failed
+// before. However many digits stand there, memory stays bounded.
+bool readNumber(std::istream& in, float* value, bool* too_large = nullptr);
 
 }  // namespace plaxit
 

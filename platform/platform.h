@@ -110,6 +110,11 @@ bool isTerminal(StandardStream stream);
 // code page; to anything else (a file, a pipe, a string) as UTF-8.
 void writePath(std::ostream& stream, const std::filesystem::path& path);
 
+// From here on, `stream` writes its bytes as they are. On Windows the
+// standard output in text mode writes "\n" as CR LF, which turns a CR LF
+// written on purpose (CSV) into CR CR LF; on POSIX nothing changes.
+void writeBinary(std::ostream& stream);
+
 // What the platform knows about the console the process runs in.
 struct ConsoleFacts {
   // How many processes share the console window; 0 without one (POSIX).

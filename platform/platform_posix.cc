@@ -223,6 +223,8 @@ void writePath(std::ostream& stream, const std::filesystem::path& path) {
   stream << path.native();
 }
 
+void writeBinary(std::ostream&) {}
+
 ConsoleFacts consoleFacts() { return ConsoleFacts{}; }
 
 // A terminal's window belongs to the shell, which outlives the program.

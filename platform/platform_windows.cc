@@ -5,7 +5,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 #include <system_error>
@@ -226,6 +230,13 @@ void writePath(std::ostream& stream, const std::filesystem::path& path) {
     return;
   }
   stream << utf8Of(wide);
+}
+
+void writeBinary(std::ostream& stream) {
+  if (&stream != &std::cout) return;
+  stream.flush();
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
 }
 
 ConsoleFacts consoleFacts() {

@@ -1,0 +1,256 @@
+#include "console/set_program.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "console/console_lines.h"
+#include "console/number_text.h"
+#include "console/program_arguments.h"
+#include "console/record_table.h"
+#include "level/level_image.h"
+#include "level/record_scan.h"
+
+namespace plaxit {
+
+namespace {
+
+constexpr char kProgram[] = "plaxit-set";
+
+constexpr char kUsage[] =
+    "usage: plaxit-set LEVEL N FIELD=VALUE... [N FIELD=VALUE...]\n"
+    "\n"
+    "Changes record N of the level file LEVEL, as numbered by\n"
+    "plaxit-list LEVEL, and writes the edited copy to LEVEL.plaxed.\n"
+    "FIELD is one of:\n"
+    "  x, y, z     the position\n"
+    "  rx, ry, rz  the rotation\n"
+    "  room        only room=gablegarden, where the room's name has 11 letters\n"
+    "VALUE is a number such as 12, -0.5 or 1.5e3, with a full stop as the\n"
+    "decimal mark. Changes apply in the order given.\n"
+    "Example: plaxit-set dock.level 2 y=10.5 rz=90 3 room=gablegarden\n"
+    "\n"
+    "  --help  show this text\n";
+
+constexpr char kGableGarden[] = "gablegarden";
+
+enum class Field { kPosition, kRotation, kRoom };
+
+struct Change {
+  int number;
+  Field field;
+  Axis axis;
+  float value;
+  std::string argument;  // as given, for messages
+};
+
+struct FieldName {
+  const char* name;
+  Field field;
+  Axis axis;
+};
+
+constexpr FieldName kFields[] = {
+    {"x", Field::kPosition, Axis::kX},  {"y", Field::kPosition, Axis::kY},
+    {"z", Field::kPosition, Axis::kZ},  {"rx", Field::kRotation, Axis::kX},
+    {"ry", Field::kRotation, Axis::kY}, {"rz", Field::kRotation, Axis::kZ},
+    {"room", Field::kRoom, Axis::kX},
+};
+
+// Reads VALUE as a whole number in the grammar plaxit reads. Returns an
+// empty string and sets `*value`, or the reason it is no such number.
+std::string readValue(const std::string& text, float* value) {
+  if (text.find(',') != std::string::npos)
+    return "use a full stop as the decimal mark, as in 1.5";
+  // plaxit skips white space before a number; an argument holds none.
+  const bool starts_blank = text.empty() || text[0] == ' ' ||
+                            (text[0] >= '\t' && text[0] <= '\r');
+  std::istringstream in(text);
+  bool too_large = false;
+  if (!starts_blank && readNumber(in, value, &too_large) &&
+      in.peek() == std::char_traits<char>::eof())
+    return std::string();
+  return too_large ? "the number is too large for a float" : "it is not a number";
+}
+
+// Reads one FIELD=VALUE for record `number`. Returns the reason it is
+// wrong, or an empty string.
+std::string readChange(const std::string& text, int number, Change* change) {
+  const std::size_t equals = text.find('=');
+  const std::string name = text.substr(0, equals);
+  const std::string value = text.substr(equals + 1);
+  const FieldName* field = nullptr;
+  for (const FieldName& candidate : kFields)
+    if (name == candidate.name) field = &candidate;
+  if (field == nullptr)
+    return "unknown field '" + name + "' (x, y, z, rx, ry, rz or room)";
+  *change = {number, field->field, field->axis, 0.0f, text};
+  if (field->field == Field::kRoom) {
+    if (value != kGableGarden) return "the only room that can be set is gablegarden";
+    return std::string();
+  }
+  return readValue(value, &change->value);
+}
+
+bool isRecordNumber(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Reads the command line into `*level` and `*changes`. Returns the exit
+// status to end with at once (--help or a wrong call), or nothing.
+std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
+                            std::ostream& out, std::ostream& err,
+                            std::filesystem::path* level,
+                            std::vector<Change>* changes) {
+  for (const std::filesystem::path& argument : arguments) {
+    if (argumentText(argument) == "--help") {
+      out << kUsage << std::flush;
+      return kExitSuccess;
+    }
+  }
+  if (arguments.empty()) return usageError(err, kProgram, "no level file given", kUsage);
+  *level = arguments[0];
+  if (argumentText(*level).starts_with("-") && argumentText(*level) != "-")
+    return usageError(err, kProgram, "unknown option '" + argumentText(*level) + "'",
+                      kUsage);
+  int number = 0;
+  bool number_has_change = true;
+  std::string number_text;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string text = argumentText(arguments[i]);
+    if (isRecordNumber(text)) {
+      if (!number_has_change)
+        return usageError(err, kProgram,
+                          "record " + number_text + " has no FIELD=VALUE behind it", kUsage);
+      int parsed = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+      if (result.ec != std::errc() || parsed == 0)
+        return usageError(err, kProgram, "'" + text + "': no such record", kUsage);
+      number = parsed;
+      number_text = text;
+      number_has_change = false;
+      continue;
+    }
+    if (text.find('=') == std::string::npos)
+      return usageError(err, kProgram,
+                        "'" + text + "': expected a record number or FIELD=VALUE", kUsage);
+    if (number == 0)
+      return usageError(err, kProgram,
+                        "'" + text + "': give the record's number before it", kUsage);
+    Change change;
+    const std::string reason = readChange(text, number, &change);
+    if (!reason.empty())
+      return usageError(err, kProgram, "'" + text + "': " + reason, kUsage);
+    changes->push_back(change);
+    number_has_change = true;
+  }
+  if (changes->empty() && number == 0)
+    return usageError(err, kProgram, "no change given", kUsage);
+  if (!number_has_change)
+    return usageError(err, kProgram,
+                      "record " + number_text + " has no FIELD=VALUE behind it", kUsage);
+  return std::nullopt;
+}
+
+void apply(const Change& change, ObjectRecord& record) {
+  switch (change.field) {
+    case Field::kPosition:
+      record.setPosition(change.axis, change.value);
+      break;
+    case Field::kRotation:
+      record.setRotation(change.axis, change.value);
+      break;
+    case Field::kRoom:
+      record.moveToGableGarden();
+      break;
+  }
+}
+
+}  // namespace
+
+int setProgram(const std::vector<std::filesystem::path>& arguments,
+               std::ostream& out, std::ostream& err, OutputKind out_kind) {
+  std::filesystem::path level;
+  std::vector<Change> changes;
+  if (const std::optional<int> status = readCall(arguments, out, err, &level, &changes))
+    return *status;
+
+  LevelImage image;
+  std::string reason;
+  if (!load(level, &image, &reason)) {
+    writeFileError(err, kProgram, level, reason);
+    return kExitFailure;
+  }
+  if (!hasLevelHeader(image)) {
+    writeFileError(err, kProgram, level,
+                   "is not a level file: it does not start with FHOU");
+    return kExitFailure;
+  }
+
+  // The records as plaxit-list numbers them in the level as it is: an
+  // edit may write a new tag, which must not move the numbers given.
+  std::vector<FoundRecord> records;
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) records.push_back(*found);
+
+  for (const Change& change : changes) {
+    if (change.number > static_cast<int>(records.size()))
+      return usageError(err, kProgram,
+                        "record " + std::to_string(change.number) +
+                            ": no such record (the level has " +
+                            std::to_string(records.size()) + ")",
+                        kUsage);
+    const ObjectRecord& record = records[change.number - 1].record;
+    if (change.field == Field::kRoom && !record.offersGableGarden())
+      return usageError(
+          err, kProgram,
+          "'" + change.argument + "': record " + std::to_string(change.number) +
+              "'s room has " + std::to_string(record.room().size()) +
+              " letters; only a room of 11 letters can become gablegarden",
+          kUsage);
+  }
+
+  const std::filesystem::path output = outputPathFor(level);
+  if (!checkCanSave(output, &reason)) {
+    writeFileError(err, kProgram, output, reason);
+    return kExitFailure;
+  }
+
+  // Each changed record once, in the order first changed.
+  std::vector<int> changed;
+  for (const Change& change : changes)
+    if (std::find(changed.begin(), changed.end(), change.number) == changed.end())
+      changed.push_back(change.number);
+  std::vector<std::string> headings = recordColumns();
+  headings.insert(headings.begin(), "");  // "before" or "after"
+  std::vector<std::vector<std::string>> before;
+  for (int number : changed) {
+    const FoundRecord& found = records[number - 1];
+    if (found.inside != 0)
+      err << kProgram << ": warning: record " << number << " lies inside record "
+          << found.inside << ": changing it changes record " << found.inside << "\n"
+          << std::flush;
+    before.push_back(recordCells(found, out_kind));
+    before.back().insert(before.back().begin(), "before");
+  }
+
+  for (const Change& change : changes) apply(change, records[change.number - 1].record);
+
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    rows.push_back(before[i]);
+    rows.push_back(recordCells(records[changed[i] - 1], out_kind));
+    rows.back().insert(rows.back().begin(), "after");
+  }
+  writeAligned(out, headings, rows, 1);
+  writePathLine(out, "(over)writing output file ", output, "");
+  if (!save(image, output, &reason)) {
+    writeFileError(err, kProgram, output, reason);
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace plaxit

@@ -1,0 +1,160 @@
+#include "console/set_program.h"
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/review_walk.h"
+#include "tests/level_fixture.h"
+#include "tests/temp_dir.h"
+
+namespace plaxit {
+namespace {
+
+using testing::bytesOf;
+using testing::imageOf;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+struct SetResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+SetResult set(const std::vector<std::string>& args) {
+  std::vector<std::filesystem::path> arguments(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = setProgram(arguments, out, err, OutputKind::kFileOrPipe);
+  return {status, out.str(), err.str()};
+}
+
+std::string exampleLevel() { return readFile(PLAXIT_EXAMPLES "/dock.level"); }
+
+// What plaxit's own walk writes for `answers` on the example level.
+std::string walked(const std::string& answers) {
+  LevelImage image = imageOf(exampleLevel());
+  std::istringstream in(answers);
+  std::ostringstream out;
+  reviewWalk(image, in, out, OutputKind::kFileOrPipe);
+  return bytesOf(image);
+}
+
+TEST(SetProgramTest, WritesWhatPlaxitsWalkWritesForTheSameEdits) {
+  static const struct {
+    std::vector<std::string> changes;
+    const char* answers;
+  } cases[] = {
+      {{"2", "y=10.5"}, "0 3 10.5 1"},
+      {{"1", "x=-3", "rz=1e-50", "5", "z=.25", "ry=+7"}, "2 -3 7 1e-50 0 0 0 0 4 .25 6 +7 1"},
+      {{"2", "room=gablegarden", "rx=0.1"}, "0 8 5 0.1 1"},
+      // A record inside another: editing it edits record 3's label bytes.
+      {{"4", "x=1", "3", "z=2"}, "0 0 4 2 0 2 1 1"},
+      // Later changes of the same field win, as later answers do.
+      {{"2", "x=1", "x=2"}, "0 2 1 2 2 1"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("dock.level"), exampleLevel());
+    std::vector<std::string> args = {dir.file("dock.level")};
+    args.insert(args.end(), c.changes.begin(), c.changes.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(0, result.status) << c.answers << ": " << result.err;
+    EXPECT_EQ(walked(c.answers), readFile(dir.file("dock.level.plaxed"))) << c.answers;
+    EXPECT_EQ(exampleLevel(), readFile(dir.file("dock.level")));
+    EXPECT_EQ("dock.level\ndock.level.plaxed\n", dir.listing());
+  }
+}
+
+TEST(SetProgramTest, ShowsEachChangedRecordBeforeAndAfter) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  const SetResult result = set({dir.file("dock.level"), "2", "y=10.5", "4", "z=0", "2", "rz=90"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(
+      "        #  offset  tag   label       room         type                             name            x        y           z           rx           ry           rz  inside\n"
+      "before  2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5       30        1000            0           90            0\n"
+      "after   2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5     10.5        1000            0           90           90\n"
+      "before  4     169  MODL  ops         XYZ          radarABCDEFGHIJKLMNOPQRSTUVWXYZ  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      // z = 0 writes four zero bytes where the type ran on.
+      "after   4     169  MODL  ops         XYZ          radarABCDEFG                     inner     194.256  50757.3           0  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      "(over)writing output file " + dir.file("dock.level.plaxed") + "\n",
+      result.out);
+  EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
+            result.err);
+}
+
+TEST(SetProgramTest, AWrongCallWritesNothing) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  writeFile(dir.file("bad.level"), "fhou");
+  const std::string level = dir.file("dock.level");
+  static const struct {
+    std::vector<std::string> args;  // behind the level's path
+    const char* message;
+  } cases[] = {
+      {{"2", "y=1,5"}, "'y=1,5': use a full stop as the decimal mark, as in 1.5"},
+      {{"2", "y=1e39"}, "'y=1e39': the number is too large for a float"},
+      {{"2", "y=-1e39"}, "'y=-1e39': the number is too large for a float"},
+      {{"2", "y=abc"}, "'y=abc': it is not a number"},
+      {{"2", "y=1.5x"}, "'y=1.5x': it is not a number"},
+      {{"2", "y= 1"}, "'y= 1': it is not a number"},
+      {{"2", "y="}, "'y=': it is not a number"},
+      {{"2", "y=inf"}, "'y=inf': it is not a number"},
+      {{"2", "y=0x10"}, "'y=0x10': it is not a number"},
+      {{"2", "w=1"}, "'w=1': unknown field 'w' (x, y, z, rx, ry, rz or room)"},
+      {{"2", "X=1"}, "'X=1': unknown field 'X' (x, y, z, rx, ry, rz or room)"},
+      {{"2", "room=hangar"}, "'room=hangar': the only room that can be set is gablegarden"},
+      {{"1", "room=gablegarden"},
+       "'room=gablegarden': record 1's room has 6 letters; only a room of 11 "
+       "letters can become gablegarden"},
+      {{"6", "x=1"}, "record 6: no such record (the level has 5)"},
+      {{"0", "x=1"}, "'0': no such record"},
+      {{"99999999999", "x=1"}, "'99999999999': no such record"},
+      {{"x=1"}, "'x=1': give the record's number before it"},
+      {{"2"}, "record 2 has no FIELD=VALUE behind it"},
+      {{"2", "3", "x=1"}, "record 2 has no FIELD=VALUE behind it"},
+      {{"2", "x=1", "3"}, "record 3 has no FIELD=VALUE behind it"},
+      {{"2", "y"}, "'y': expected a record number or FIELD=VALUE"},
+      {{"-2", "x=1"}, "'-2': expected a record number or FIELD=VALUE"},
+      {{}, "no change given"},
+      // A good change first: still nothing is written.
+      {{"2", "y=5", "7", "x=1"}, "record 7: no such record (the level has 5)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {level};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(2, result.status) << c.message;
+    EXPECT_EQ("", result.out) << c.message;
+    EXPECT_EQ("plaxit-set: " + std::string(c.message) + "\nusage: plaxit-set",
+              result.err.substr(0, result.err.find(" LEVEL")))
+        << c.message;
+  }
+  EXPECT_EQ(2, set({}).status);
+  EXPECT_EQ(2, set({"--level", "2", "x=1"}).status);
+  const SetResult help = set({level, "--help"});
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("usage: plaxit-set LEVEL N FIELD=VALUE..."));
+  EXPECT_EQ("", help.err);
+  EXPECT_EQ(1, set({dir.file("missing.level"), "1", "x=1"}).status);
+  EXPECT_EQ(1, set({dir.file("bad.level"), "1", "x=1"}).status);
+  EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
+}
+
+TEST(SetProgramTest, AnOutputThatCannotBeSavedIsAnError) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  std::filesystem::create_directory(dir.file("dock.level.plaxed"));
+  const SetResult result = set({dir.file("dock.level"), "2", "y=1"});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("plaxit-set: " + dir.file("dock.level.plaxed") +
+                ": cannot be written: it is a directory\n",
+            result.err);
+}
+
+}  // namespace
+}  // namespace plaxit
