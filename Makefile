@@ -1,12 +1,12 @@
 # A thin shell over the CMake presets; see README.md.
-#   make                 build the tool (build/release/plaxit)
+#   make                 build the tools (build/release/plaxit, plaxit-list, plaxit-set)
 #   make run [LEVEL=f]   build it and start it on a level file
 #   make test            build and run the whole test suite
 #   make install PREFIX=/some/dir
 #   make test-asan       the whole suite under ASan and UBSan (clang)
 #   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
 #   make bench           the micro benchmarks and timed whole runs
-#   make windows         build/windows/plaxit.exe (MinGW-w64)
+#   make windows         build/windows/plaxit.exe and its companions (MinGW-w64)
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
 
@@ -61,9 +61,12 @@ windows:
 test-windows: windows
 	ctest --preset windows
 
-package: release windows
+# Only what the packages ship is built: no test suite, no GoogleTest.
+package: release
+	cmake --preset windows-package
+	cmake --build --preset windows-package
 	cd build/release && cpack -B ../packages
-	cd build/windows && cpack -B ../packages
+	cd build/windows-package && cpack -B ../packages
 	rm -rf build/packages/_CPack_Packages
 	@ls -l build/packages
 

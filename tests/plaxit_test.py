@@ -53,16 +53,16 @@ def lines(*texts):
 FOLDER_PREFIX = "plaxit Bob’s Документы "
 
 
-def command_for(args, wrapper=()):
+def command_for(args, wrapper=(), program=None):
     command = list(wrapper) + (shlex.split(ARGS.emulator) if ARGS.emulator else [])
-    return command + [os.path.abspath(ARGS.plaxit)] + args
+    return command + [os.path.abspath(program or ARGS.plaxit)] + args
 
 
-def run(args, cwd, answers=b"", limit_memory=None, wrapper=()):
+def run(args, cwd, answers=b"", limit_memory=None, wrapper=(), program=None):
     def limits():
         if limit_memory:
             resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
-    done = subprocess.run(command_for(args, wrapper), cwd=cwd, input=answers,
+    done = subprocess.run(command_for(args, wrapper, program), cwd=cwd, input=answers,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           timeout=120, preexec_fn=limits)
     return done.returncode, done.stdout, done.stderr
@@ -358,6 +358,75 @@ class SaveTest(unittest.TestCase):
         self.assertEqual(bytes(expected), read(self.path("in.level.plaxed")))
 
 
+class CompanionTest(unittest.TestCase):
+    """plaxit-list and plaxit-set as a user calls them, on any platform."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "companions-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.example = read(os.path.join(ARGS.examples, "dock.level"))
+
+    def list(self, *args):
+        return run(list(args), self.dir, program=ARGS.plaxit_list)
+
+    def set(self, *args):
+        return run(list(args), self.dir, program=ARGS.plaxit_set)
+
+    def test_help_and_wrong_calls(self):
+        write(os.path.join(self.dir, "dock.level"), self.example)
+        cases = [
+            (self.list, ["--help"], 0, b"usage: plaxit-list", b""),
+            (self.list, [], 2, b"", b"plaxit-list: no level file given"),
+            (self.list, ["--nope", "dock.level"], 2, b"", b"plaxit-list: unknown option"),
+            (self.list, ["missing.level"], 1, b"", b"plaxit-list: missing.level: cannot be read: "),
+            (self.set, ["--help"], 0, b"usage: plaxit-set", b""),
+            (self.set, ["dock.level"], 2, b"", b"plaxit-set: no change given"),
+            (self.set, ["dock.level", "2", "y=1,5"], 2, b"",
+             b"plaxit-set: 'y=1,5': use a full stop as the decimal mark"),
+        ]
+        for program, args, status, out_starts, err_starts in cases:
+            got_status, out, err = program(*args)
+            self.assertEqual(status, got_status, args)
+            self.assertTrue(out.startswith(out_starts), (args, out))
+            self.assertTrue(err.startswith(err_starts), (args, err))
+            if status == 2:
+                self.assertIn(b"usage: ", err, args)
+        self.assertEqual(["dock.level"], os.listdir(self.dir))
+
+    def test_find_and_move_an_object(self):
+        folder = "Документы"
+        os.makedirs(os.path.join(self.dir, folder))
+        level = os.path.join(folder, "dock.level")
+        write(os.path.join(self.dir, level), self.example)
+
+        status, out, err = self.list(level, "SPIT")
+        self.assertEqual((0, b""), (status, err))
+        found = out.decode().splitlines()
+        self.assertEqual(2, len(found), out)
+        self.assertTrue(found[1].startswith("2      59  MODL  spitfire_1"), found)
+
+        status, out, err = self.set(level, "2", "y=10.5")
+        self.assertEqual((0, b""), (status, err))
+        self.assertTrue(out.endswith(lines("(over)writing output file " + level + ".plaxed")))
+        by_set = read(os.path.join(self.dir, level + ".plaxed"))
+        # plaxit's own walk, given the same edit as answers, writes the same.
+        status, _, err = run([level], self.dir, b"0 3 10.5 1")
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(by_set, read(os.path.join(self.dir, level + ".plaxed")))
+
+        status, out, err = self.list(level + ".plaxed", "spitfire")
+        self.assertIn(b"  120.5  10.5  1000  ", out)
+
+    def test_csv_lines_end_in_cr_lf_on_every_platform(self):
+        write(os.path.join(self.dir, "dock.level"), self.example)
+        status, out, err = self.list("--csv", "dock.level")
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(6, out.count(b"\r\n"))
+        self.assertNotIn(b"\r\r", out)
+        self.assertTrue(out.startswith(b"number,offset,tag,label,room,type,name,"
+                                       b"x,y,z,rx,ry,rz,inside\r\n1,8,OBJE,fuel_crate,"))
+
+
 def example_record(*args):
     """One record's bytes, from the generator of the example level."""
     sys.path.insert(0, ARGS.examples)
@@ -436,6 +505,8 @@ def main():
     parser.add_argument("--plaxit", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--examples", required=True)
+    parser.add_argument("--plaxit-list", required=True)
+    parser.add_argument("--plaxit-set", required=True)
     parser.add_argument("--sanitized", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
