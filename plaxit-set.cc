@@ -7,11 +7,9 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  const int status = plaxit::setProgram(
-      plaxit::commandLineArguments(argc, argv), std::cout, std::cerr,
-      plaxit::isTerminal(plaxit::StandardStream::kOutput)
-          ? plaxit::OutputKind::kTerminal
-          : plaxit::OutputKind::kFileOrPipe);
+  const int status = plaxit::setProgram(plaxit::commandLineArguments(argc, argv),
+                                        std::cout, std::cerr,
+                                        plaxit::standardOutputKind());
   plaxit::pauseBeforeClosing(plaxit::consoleFacts(), std::cout);
   return status;
 }

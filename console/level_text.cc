@@ -1,6 +1,13 @@
 #include "console/level_text.h"
 
+#include "platform/platform.h"
+
 namespace plaxit {
+
+OutputKind standardOutputKind() {
+  return isTerminal(StandardStream::kOutput) ? OutputKind::kTerminal
+                                             : OutputKind::kFileOrPipe;
+}
 
 std::string visibleText(std::string_view text, OutputKind kind) {
   std::string shown(text);

@@ -11,6 +11,10 @@ namespace plaxit {
 // Where the console's standard output goes.
 enum class OutputKind { kFileOrPipe, kTerminal };
 
+// What the process's standard output is: a terminal or a console window,
+// or a file or a pipe.
+OutputKind standardOutputKind();
+
 // Returns `text` as it is to be shown: byte for byte to a file or a pipe;
 // on a terminal every control character (bytes 0x01 to 0x1F and 0x7F)
 // becomes "?", as `ls` shows such names, so that no text of a level can

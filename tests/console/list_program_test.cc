@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "level/little_endian.h"
+#include "tests/example_level.h"
 #include "tests/level_fixture.h"
 #include "tests/temp_dir.h"
 
 namespace plaxit {
 namespace {
 
+using testing::exampleLevel;
 using testing::kHeader;
 using testing::readFile;
 using testing::RecordBytes;
@@ -35,8 +37,6 @@ Listed list(const std::vector<std::string>& args,
   const int status = listProgram(arguments, out, err, kind);
   return {status, out.str(), err.str()};
 }
-
-std::string exampleLevel() { return readFile(PLAXIT_EXAMPLES "/dock.level"); }
 
 const char kExampleListing[] =
     "#  offset  tag   label                                      room         type                             name            x        y           z           rx           ry           rz  inside\n"

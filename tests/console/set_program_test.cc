@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "console/review_walk.h"
+#include "tests/example_level.h"
 #include "tests/level_fixture.h"
 #include "tests/temp_dir.h"
 
@@ -14,6 +15,7 @@ namespace plaxit {
 namespace {
 
 using testing::bytesOf;
+using testing::exampleLevel;
 using testing::imageOf;
 using testing::readFile;
 using testing::TempDir;
@@ -31,8 +33,6 @@ SetResult set(const std::vector<std::string>& args) {
   const int status = setProgram(arguments, out, err, OutputKind::kFileOrPipe);
   return {status, out.str(), err.str()};
 }
-
-std::string exampleLevel() { return readFile(PLAXIT_EXAMPLES "/dock.level"); }
 
 // What plaxit's own walk writes for `answers` on the example level.
 std::string walked(const std::string& answers) {
