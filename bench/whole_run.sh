@@ -43,7 +43,10 @@ PY
 time_all() {
   local pause=$1
   shift
-  hyperfine --style basic --runs "$runs" \
+  # A warm series starts warm: one run first that is not counted.
+  local warmup=1
+  [ "$pause" = 0 ] || warmup=0
+  hyperfine --style basic --runs "$runs" --warmup $warmup \
     --prepare "rm -f ./*.plaxed copy.level; sync; sleep $pause" \
     --export-json times.json "$@" >&2
   python3 -c '

@@ -58,11 +58,20 @@ def command_for(args, wrapper=(), program=None):
     return command + [os.path.abspath(program or ARGS.plaxit)] + args
 
 
+def traced_environment():
+    """LeakSanitizer cannot work under ptrace: a sanitized build run under
+    strace checks everything else."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return env
+
+
 def run(args, cwd, answers=b"", limit_memory=None, wrapper=(), program=None):
     def limits():
         if limit_memory:
             resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
     done = subprocess.run(command_for(args, wrapper, program), cwd=cwd, input=answers,
+                          env=traced_environment() if wrapper else None,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           timeout=120, preexec_fn=limits)
     return done.returncode, done.stdout, done.stderr
@@ -329,7 +338,7 @@ class SaveTest(unittest.TestCase):
                 command_for(["in.level"], ["strace", "-o", os.devnull, "-e", "trace=fsync",
                                            "-e", "inject=fsync:delay_enter=2000000"]),
                 cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
+                stderr=subprocess.DEVNULL, env=traced_environment())
             deadline = time.time() + 20
             while not [f for f in self.temporary_files()
                        if os.path.getsize(f) == len(data)]:
