@@ -29,6 +29,7 @@ python3 "$here/make_big_level.py" free256.level 256 0
 python3 "$here/make_big_level.py" free1024.level 1024 0
 python3 "$here/make_big_level.py" rec100k.level 20 100000
 python3 "$here/make_big_level.py" rec200k.level 20 200000
+python3 "$here/make_big_level.py" rec10k.level 4 10000
 # 100,000 tags, one zero byte, then 8 MiB without one; and a plain file of
 # the same size.
 python3 - <<'PY'
@@ -75,6 +76,8 @@ time_all 0 "$(plaxit_on rec100k.level)" "$(plaxit_on rec200k.level)" |
   paste -sd' ' | sed "s/^/records /" >> "$results"
 time_all 0 "$(plaxit_on plain.level)" "$(plaxit_on hostile.level)" |
   paste -sd' ' | sed "s/^/hostile /" >> "$results"
+time_all 0 "$(plaxit_on rec10k.level)" "$(dirname "$plaxit")/plaxit-list rec10k.level > /dev/null" |
+  paste -sd' ' | sed "s/^/list /" >> "$results"
 
 rss_kib=$(/usr/bin/time -f %M "$plaxit" free1024.level < /dev/null 2>&1 >/dev/null | tail -n 1)
 
@@ -115,6 +118,9 @@ print("%-44s %.2f  (%.3f s and %.3f s)" % ("20 MiB, 200,000 / 100,000 records",
 h = rows["hostile"]
 print("%-44s %.2f%s  (%.3f s and %.3f s)" % ("hostile tags / plain file, 8 MiB",
                                              h[3] / h[0], verdict(h[3] / h[0], 1.5), h[0], h[3]))
+l = rows["list"]
+print("%-44s %.2f  (%.3f s and %.3f s)" % ("10,000 records, plaxit-list / plaxit",
+                                           l[3] / l[0], l[3], l[0]))
 extra = (int(sys.argv[2]) * 1024 - (1024 << 20)) / (1 << 20)
 print("%-44s %.1f MiB over the file size%s" % ("peak resident memory, 1 GiB file", extra,
                                                verdict(extra, 16)))

@@ -20,10 +20,12 @@ constexpr char kOutputSuffix[] = ".plaxed";
 // than reading the file itself.
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 
-// Files are read and written in pieces of this size. One call for a whole
-// large image makes the file system take the page cache in large blocks,
-// which is slow to touch on a machine whose memory went back to the host;
-// pieces of 1 MiB measured fastest, both cold and warm.
+// Files are read and written in pieces of this size. One write of a whole
+// large image makes the file system take its page cache in large blocks,
+// which are slow to touch on a virtual machine whose memory went back to
+// the host: writing 256 MiB in one call took 250-640 ms there, in pieces of
+// at most 1 MiB 41-65 ms. Reading measured the same in 1 MiB and 8 MiB
+// pieces.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 // How often to draw a new temporary name when one is taken.
@@ -61,6 +63,18 @@ bool noDirectoryAt(const std::filesystem::path& path, std::string* err) {
     return false;
   }
   return true;
+}
+
+// The first step of a save to `path`: a new temporary file beside it, when
+// nothing stands in the way. Sets `*err` to the whole reason on failure.
+bool startSave(const std::filesystem::path& path,
+               std::filesystem::perms permissions,
+               std::filesystem::path* temporary, File* file, std::string* err) {
+  if (noDirectoryAt(path, err) &&
+      createTemporaryBeside(path, permissions, temporary, file, err))
+    return true;
+  *err = "cannot be written: " + *err;
+  return false;
 }
 
 }  // namespace
@@ -154,12 +168,8 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
 bool checkCanSave(const std::filesystem::path& path, std::string* err) {
   std::filesystem::path temporary;
   File file;
-  if (!noDirectoryAt(path, err) ||
-      !createTemporaryBeside(path, LevelImage().permissions, &temporary, &file,
-                             err)) {
-    *err = "cannot be written: " + *err;
+  if (!startSave(path, LevelImage().permissions, &temporary, &file, err))
     return false;
-  }
   std::string ignored;
   closeFile(file, &ignored);
   removeFile(temporary);
@@ -170,11 +180,7 @@ bool save(const LevelImage& image, const std::filesystem::path& path,
           std::string* err) {
   std::filesystem::path temporary;
   File file;
-  if (!noDirectoryAt(path, err) ||
-      !createTemporaryBeside(path, image.permissions, &temporary, &file, err)) {
-    *err = "cannot be written: " + *err;
-    return false;
-  }
+  if (!startSave(path, image.permissions, &temporary, &file, err)) return false;
   removeOnInterrupt(temporary);
   bool saved = true;
   const auto size = static_cast<std::size_t>(image.length);
