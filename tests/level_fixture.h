@@ -44,6 +44,18 @@ struct RecordBytes {
   }
 };
 
+// A "MODL" record with a name and numbers of every kind.
+inline RecordBytes model() {
+  RecordBytes r;
+  r.tag = "MODL";
+  r.type = "jet";
+  r.numbers = {1.5f, -2.0f, 1000.0f, 0.0f, 90.0f, -0.25f};
+  r.room = "hangar";
+  r.label = "spitfire";
+  r.name = "spit01";
+  return r;
+}
+
 inline const std::string kHeader = "FHOU";
 
 // A LevelImage holding exactly `bytes`.

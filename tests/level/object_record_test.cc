@@ -11,18 +11,8 @@ using testing::bytesOf;
 using testing::floatBytes;
 using testing::imageOf;
 using testing::kHeader;
+using testing::model;
 using testing::RecordBytes;
-
-RecordBytes model() {
-  RecordBytes r;
-  r.tag = "MODL";
-  r.type = "jet";
-  r.numbers = {1.5f, -2.0f, 1000.0f, 0.0f, 90.0f, -0.25f};
-  r.room = "hangar";
-  r.label = "spitfire";
-  r.name = "spit01";
-  return r;
-}
 
 TEST(ObjectRecordTest, RecognisesTagsAtAnyOffset) {
   const std::string obje = RecordBytes().bytes();

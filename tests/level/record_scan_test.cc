@@ -13,17 +13,8 @@ namespace {
 
 using testing::imageOf;
 using testing::kHeader;
+using testing::model;
 using testing::RecordBytes;
-
-RecordBytes model() {
-  RecordBytes r;
-  r.tag = "MODL";
-  r.type = "jet";
-  r.room = "hangar";
-  r.label = "spitfire";
-  r.name = "spit01";
-  return r;
-}
 
 struct Scanned {
   std::int32_t offset;
