@@ -222,8 +222,10 @@ void writePath(std::ostream& stream, const std::filesystem::path& path) {
                                 : &stream == &std::cerr ? StandardStream::kError
                                                         : StandardStream::kInput;
   if (target != StandardStream::kInput && isTerminal(target)) {
-    // What the stream holds goes out first, so the letters stay in order.
+    // What the stream and the C library hold goes out first, so the
+    // letters stay in order.
     stream.flush();
+    std::fflush(target == StandardStream::kOutput ? stdout : stderr);
     DWORD written = 0;
     WriteConsoleW(standardHandle(target), wide.data(),
                   static_cast<DWORD>(wide.size()), &written, nullptr);
