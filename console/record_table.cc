@@ -104,22 +104,28 @@ void writeAligned(std::ostream& out, const std::vector<std::string>& headings,
 }
 
 void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records) {
-  const std::vector<std::string>& columns = recordColumns();
-  std::string line = "number";
-  for (std::size_t column = 1; column < columns.size(); ++column)
-    line += "," + columns[column];
-  out << line << "\r\n";
+  auto writeRow = [&out](const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out << ',';
+      out << fields[i];
+    }
+    out << "\r\n";
+  };
+  std::vector<std::string> header = recordColumns();
+  header.front() = "number";
+  writeRow(header);
   for (const FoundRecord& found : records) {
     const ObjectRecord& record = found.record;
-    line = std::to_string(found.number) + "," + std::to_string(record.offset()) +
-           "," + std::string(record.tagText()) + "," + csvField(record.label()) +
-           "," + csvField(record.room()) + "," + csvField(record.typeText()) +
-           "," + csvField(nameOf(record));
-    for (Axis axis : kAxes) line += "," + shortestNumber(record.position(axis));
-    for (Axis axis : kAxes) line += "," + shortestNumber(record.rotation(axis));
-    line += ",";
-    if (found.inside != 0) line += std::to_string(found.inside);
-    out << line << "\r\n";
+    std::vector<std::string> fields = {
+        std::to_string(found.number),   std::to_string(record.offset()),
+        std::string(record.tagText()),  csvField(record.label()),
+        csvField(record.room()),        csvField(record.typeText()),
+        csvField(nameOf(record)),
+    };
+    for (Axis axis : kAxes) fields.push_back(shortestNumber(record.position(axis)));
+    for (Axis axis : kAxes) fields.push_back(shortestNumber(record.rotation(axis)));
+    fields.push_back(found.inside == 0 ? std::string() : std::to_string(found.inside));
+    writeRow(fields);
   }
   out << std::flush;
 }

@@ -66,12 +66,16 @@ def traced_environment():
     return env
 
 
-def run(args, cwd, answers=b"", limit_memory=None, wrapper=(), program=None):
+def run(args, cwd, answers=b"", limit_memory=None, wrapper=(), program=None,
+        locale=None):
     def limits():
         if limit_memory:
             resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
+    env = traced_environment() if wrapper else dict(os.environ)
+    if locale:
+        env["LC_ALL"] = locale
     done = subprocess.run(command_for(args, wrapper, program), cwd=cwd, input=answers,
-                          env=traced_environment() if wrapper else None,
+                          env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           timeout=120, preexec_fn=limits)
     return done.returncode, done.stdout, done.stderr
@@ -216,13 +220,31 @@ class NamesTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.example = read(os.path.join(ARGS.examples, "dock.level"))
 
+    def locales(self):
+        """The system's own locale, and under Wine also a Russian one where
+        it is installed: Wine takes the Windows code page (1252 or 1251)
+        from it, and no code page may change a name."""
+        found = [None]
+        if ARGS.emulator and shutil.which("locale"):
+            have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
+            if "ru_RU.utf8" in have.split():
+                found.append("ru_RU.UTF-8")
+        return found
+
     def test_levels_in_folders_with_any_letters(self):
+        for locale in self.locales():
+            with self.subTest(locale=locale):
+                self.check_folders(locale)
+            shutil.rmtree(self.dir)
+            os.makedirs(self.dir)
+
+    def check_folders(self, locale):
         for folder in ["Bob’s levels", "Prix €", "Œuvres", "Документы", "関卡",
                        "levels \U0001F6E9"]:
             os.makedirs(os.path.join(self.dir, folder))
             given = os.path.join(folder, "dock.level")
             write(os.path.join(self.dir, given), self.example)
-            status, out, err = run([given], self.dir, b"3 10.5 1")
+            status, out, err = run([given], self.dir, b"3 10.5 1", locale=locale)
             self.assertEqual((0, b""), (status, err), folder)
             self.assertTrue(out.endswith(lines(
                 "(over)writing output file " + given + ".plaxed")), folder)
@@ -232,18 +254,24 @@ class NamesTest(unittest.TestCase):
                                 read(os.path.join(self.dir, given + ".plaxed")), folder)
             # The error line echoes such a path too.
             write(os.path.join(self.dir, folder, "bad.level"), b"FHO")
-            status, _, err = run([os.path.join(folder, "bad.level")], self.dir)
+            status, _, err = run([os.path.join(folder, "bad.level")], self.dir,
+                                 locale=locale)
             self.assertEqual(lines("", "error:", os.path.join(folder, "bad.level")
                                    + " is not a valid level file!"), err, folder)
 
     def test_a_name_is_never_taken_for_a_look_alike(self):
         # Windows' best-fit conversion would turn each first name into the
         # second; each must stay the file it names.
+        for locale in self.locales():
+            with self.subTest(locale=locale):
+                self.check_look_alikes(locale)
+
+    def check_look_alikes(self, locale):
         for name, look_alike in [("lēvel.lvl", "level.lvl"), ("Ａ.lvl", "A.lvl")]:
             write(os.path.join(self.dir, name), self.example)
             write(os.path.join(self.dir, look_alike), b"FHOU other")
             write(os.path.join(self.dir, look_alike + ".plaxed"), b"older edits")
-            status, out, err = run([name], self.dir)
+            status, out, err = run([name], self.dir, locale=locale)
             self.assertEqual((0, b""), (status, err), name)
             self.assertEqual(self.example, read(os.path.join(self.dir, name + ".plaxed")), name)
             self.assertEqual(b"FHOU other", read(os.path.join(self.dir, look_alike)), name)
