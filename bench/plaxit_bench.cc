@@ -99,8 +99,14 @@ void BM_Save(benchmark::State& state) {
   const std::string path = benchFile("plaxit-bench-save.level.plaxed");
   const LevelImage image = randomImage();
   std::string err;
-  for (auto _ : state)
-    if (!save(image, path, &err)) state.SkipWithError(err.c_str());
+  for (auto _ : state) {
+    // The save takes the image: a fresh copy, untimed, for each.
+    state.PauseTiming();
+    LevelImage copy = allocateImage(image.length);
+    std::memcpy(copy.bytes.get(), image.bytes.get(), static_cast<std::size_t>(image.length));
+    state.ResumeTiming();
+    if (!save(std::move(copy), path, &err)) state.SkipWithError(err.c_str());
+  }
   state.SetBytesProcessed(state.iterations() * kImageSize);
   std::filesystem::remove(path);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console_lines.h"
 #include "console/review_walk.h"
@@ -72,7 +73,7 @@ int runFrame(const std::vector<std::filesystem::path>& arguments,
   writeLine(out, {" You have to successfully load&save it at least once in the "
             "game's Level Editor before anything else!"});
   writePathLine(out, "(over)writing output file ", output_path, "");
-  if (!save(image, output_path, &reason)) {
+  if (!save(std::move(image), output_path, &reason)) {
     showError(err, output_path, reason);
     return kFailure;
   }

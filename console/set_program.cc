@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "console/console_lines.h"
 #include "console/number_text.h"
@@ -246,7 +247,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
   }
   writeAligned(out, headings, rows, 1);
   writePathLine(out, "(over)writing output file ", output, "");
-  if (!save(image, output, &reason)) {
+  // The records' views are not used from here on: the save takes the image.
+  if (!save(std::move(image), output, &reason)) {
     writeFileError(err, kProgram, output, reason);
     return kExitFailure;
   }

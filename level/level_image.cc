@@ -176,17 +176,29 @@ bool checkCanSave(const std::filesystem::path& path, std::string* err) {
   return true;
 }
 
-bool save(const LevelImage& image, const std::filesystem::path& path,
+bool save(LevelImage image, const std::filesystem::path& path,
           std::string* err) {
   std::filesystem::path temporary;
   File file;
   if (!startSave(path, image.permissions, &temporary, &file, err)) return false;
   removeOnInterrupt(temporary);
   bool saved = true;
+  unsigned char* const bytes = image.bytes.get();
   const auto size = static_cast<std::size_t>(image.length);
-  for (std::size_t done = 0; saved && done < size; done += kPieceSize)
-    saved = writeAll(file, image.bytes.get() + done,
-                     std::min(kPieceSize, size - done), err);
+  // Only an image with a 2 MiB-aligned block of its own hands memory back,
+  // whole blocks at a time once they are written.
+  const bool releases = image.bytes.get_deleter().alignment == kHugePageSize;
+  std::size_t released = 0;
+  for (std::size_t done = 0; saved && done < size;) {
+    const std::size_t piece = std::min(kPieceSize, size - done);
+    saved = writeAll(file, bytes + done, piece, err);
+    done += piece;
+    const std::size_t whole = (done - released) / kHugePageSize * kHugePageSize;
+    if (releases && whole > 0) {
+      releaseMemory(bytes + released, whole);
+      released += whole;
+    }
+  }
   saved = saved && flushToDisk(file, err);
   // The file is closed on every path, so that it can be removed on Windows.
   std::string close_err;

@@ -88,7 +88,10 @@ bool checkCanSave(const std::filesystem::path& path, std::string* err);
 // through. Returns false and sets `*err` to the reason (the text that
 // follows the path in the error line) on any failure; the temporary file is
 // removed.
-bool save(const LevelImage& image, const std::filesystem::path& path,
+// Saving is the last use of an image, so it takes the image: the memory of
+// what has been written goes back to the system while the rest is written,
+// for the file's own cache to take.
+bool save(LevelImage image, const std::filesystem::path& path,
           std::string* err);
 
 }  // namespace plaxit

@@ -98,6 +98,14 @@ void keepOnInterrupt();
 // the memory works the same when the system ignores it.
 void adviseFreshBuffer(void* bytes, std::size_t size);
 
+// The `size` bytes at `bytes` are not read again: their memory goes back to
+// the system at once, so that the file system can take it for the file
+// being written instead of memory the system has to find anew (on a
+// virtual machine, memory fetched back from the host). Their contents are
+// undefined afterwards. REQUIRES: the range is whole 2 MiB blocks of an
+// allocation of its own.
+void releaseMemory(void* bytes, std::size_t size);
+
 // The standard streams of the process.
 enum class StandardStream { kInput, kOutput, kError };
 

@@ -212,6 +212,13 @@ void adviseFreshBuffer([[maybe_unused]] void* bytes,
 #endif
 }
 
+void releaseMemory([[maybe_unused]] void* bytes,
+                   [[maybe_unused]] std::size_t size) {
+#if defined(__linux__)
+  ::madvise(bytes, size, MADV_DONTNEED);
+#endif
+}
+
 bool isTerminal(StandardStream stream) {
   const int fd = stream == StandardStream::kInput    ? STDIN_FILENO
                  : stream == StandardStream::kOutput ? STDOUT_FILENO

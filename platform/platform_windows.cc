@@ -211,6 +211,10 @@ void keepOnInterrupt() {
 
 void adviseFreshBuffer(void*, std::size_t) {}
 
+// Nothing to hand back ahead of freeing: the measured cost of fresh memory
+// is that of a Linux virtual machine.
+void releaseMemory(void*, std::size_t) {}
+
 bool isTerminal(StandardStream stream) {
   DWORD mode = 0;
   return GetConsoleMode(standardHandle(stream), &mode) != 0;

@@ -1,6 +1,7 @@
 #include "level/level_image.h"
 
 #include <filesystem>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,24 @@ TEST(LevelImageTest, LoadAndSaveCopyEveryByte) {
   std::string err;
   ASSERT_TRUE(load(dir.file("in.level"), &image, &err)) << err;
   EXPECT_EQ(bytes, testing::bytesOf(image));
-  ASSERT_TRUE(save(image, dir.file("out.level"), &err)) << err;
+  ASSERT_TRUE(save(std::move(image), dir.file("out.level"), &err)) << err;
   EXPECT_EQ(bytes, readFile(dir.file("out.level")));
   EXPECT_EQ("in.level\nout.level\n", dir.listing());
+}
+
+TEST(LevelImageTest, SavesALargeImageWhole) {
+  // Large images hand their memory back block by block as they are
+  // written: every byte must reach the file all the same.
+  TempDir dir;
+  std::string bytes((5 << 20) + 123, '\0');
+  std::mt19937 random(3);
+  for (char& c : bytes) c = static_cast<char>(random());
+  writeFile(dir.file("big.level"), bytes);
+  LevelImage image;
+  std::string err;
+  ASSERT_TRUE(load(dir.file("big.level"), &image, &err)) << err;
+  ASSERT_TRUE(save(std::move(image), dir.file("big.level.plaxed"), &err)) << err;
+  EXPECT_TRUE(bytes == readFile(dir.file("big.level.plaxed")));
 }
 
 TEST(LevelImageTest, LoadsEmptyFile) {
