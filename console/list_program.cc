@@ -77,16 +77,7 @@ int listProgram(const std::vector<std::filesystem::path>& arguments,
     return *status;
 
   LevelImage image;
-  std::string reason;
-  if (!load(call.level, &image, &reason)) {
-    writeFileError(err, kProgram, call.level, reason);
-    return kExitFailure;
-  }
-  if (!hasLevelHeader(image)) {
-    writeFileError(err, kProgram, call.level,
-                   "is not a level file: it does not start with FHOU");
-    return kExitFailure;
-  }
+  if (!loadLevel(kProgram, call.level, &image, err)) return kExitFailure;
 
   std::vector<FoundRecord> shown;
   RecordScan scan(image);

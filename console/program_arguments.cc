@@ -18,6 +18,21 @@ void writeFileError(std::ostream& err, std::string_view program,
   writePathLine(err, before, path, after);
 }
 
+bool loadLevel(std::string_view program, const std::filesystem::path& path,
+               LevelImage* image, std::ostream& err) {
+  std::string reason;
+  if (!load(path, image, &reason)) {
+    writeFileError(err, program, path, reason);
+    return false;
+  }
+  if (!hasLevelHeader(*image)) {
+    writeFileError(err, program, path,
+                   "is not a level file: it does not start with FHOU");
+    return false;
+  }
+  return true;
+}
+
 int usageError(std::ostream& err, std::string_view program,
                std::string_view message, std::string_view usage) {
   err << program << ": " << message << '\n' << usage << std::flush;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "level/level_image.h"
+
 namespace plaxit {
 
 inline constexpr int kExitSuccess = 0;
@@ -23,6 +25,12 @@ std::string argumentText(const std::filesystem::path& argument);
 // Writes "PROGRAM: PATH: MESSAGE" and a line break to `err`.
 void writeFileError(std::ostream& err, std::string_view program,
                     const std::filesystem::path& path, std::string_view message);
+
+// Loads the level file at `path` into `*image` as the companions do: a file
+// that cannot be read or has no level header is an error. Returns false
+// after writing the error to `err`.
+bool loadLevel(std::string_view program, const std::filesystem::path& path,
+               LevelImage* image, std::ostream& err);
 
 // Writes "PROGRAM: MESSAGE", then `usage`, to `err`; returns kExitUsage.
 int usageError(std::ostream& err, std::string_view program,

@@ -179,16 +179,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
     return *status;
 
   LevelImage image;
+  if (!loadLevel(kProgram, level, &image, err)) return kExitFailure;
   std::string reason;
-  if (!load(level, &image, &reason)) {
-    writeFileError(err, kProgram, level, reason);
-    return kExitFailure;
-  }
-  if (!hasLevelHeader(image)) {
-    writeFileError(err, kProgram, level,
-                   "is not a level file: it does not start with FHOU");
-    return kExitFailure;
-  }
 
   // The records as plaxit-list numbers them in the level as it is: an
   // edit may write a new tag, which must not move the numbers given.
