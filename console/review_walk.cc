@@ -4,6 +4,7 @@
 
 #include "console/console_lines.h"
 #include "console/number_text.h"
+#include "console/record_fields.h"
 #include "level/object_record.h"
 #include "level/record_scan.h"
 
@@ -11,30 +12,21 @@ namespace plaxit {
 
 namespace {
 
-enum class Field { kPosition, kRotation };
-
 // The choices that change one number, with their menu line and prompt.
 struct NumberChoice {
   char choice;
-  Field field;
-  Axis axis;
+  const RecordField& field;
   const char* menu_line;
   const char* prompt;
 };
 
 constexpr NumberChoice kNumberChoices[] = {
-    {'2', Field::kPosition, Axis::kX, "(2) change x position",
-     "change x position to: "},
-    {'3', Field::kPosition, Axis::kY, "(3) change y position",
-     "change y position to: "},
-    {'4', Field::kPosition, Axis::kZ, "(4) change z position",
-     "change z position to: "},
-    {'5', Field::kRotation, Axis::kX, "(5) change x rotation",
-     "change x rotation to: "},
-    {'6', Field::kRotation, Axis::kY, "(6) change y rotation",
-     "change y rotation to: "},
-    {'7', Field::kRotation, Axis::kZ, "(7) change z rotation",
-     "change z rotation to: "},
+    {'2', kNumberFields[0], "(2) change x position", "change x position to: "},
+    {'3', kNumberFields[1], "(3) change y position", "change y position to: "},
+    {'4', kNumberFields[2], "(4) change z position", "change z position to: "},
+    {'5', kNumberFields[3], "(5) change x rotation", "change x rotation to: "},
+    {'6', kNumberFields[4], "(6) change y rotation", "change y rotation to: "},
+    {'7', kNumberFields[5], "(7) change z rotation", "change z rotation to: "},
 };
 
 constexpr char kNextChoice = '0';
@@ -109,10 +101,7 @@ Outcome reviewRecord(ObjectRecord& record, std::istream& in,
     float value = 0.0f;
     // A failed read leaves the field as it was.
     if (!readNumber(in, &value)) continue;
-    if (number->field == Field::kPosition)
-      record.setPosition(number->axis, value);
-    else
-      record.setRotation(number->axis, value);
+    setNumber(record, number->field, value);
   }
 }
 

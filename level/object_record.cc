@@ -16,7 +16,6 @@ constexpr std::int64_t kPositionOffset = 8;
 constexpr std::int64_t kRotationOffset = 20;
 constexpr std::int64_t kNumberSize = 4;
 constexpr std::int64_t kRoomOffset = 32;  // also the size of the fixed part
-constexpr std::string_view kGableGarden = "gablegarden";
 
 std::int64_t axisOffset(std::int64_t first, Axis axis) {
   return first + kNumberSize * static_cast<std::int64_t>(axis);
@@ -112,7 +111,10 @@ void ObjectRecord::setRotation(Axis axis, float value) {
 }
 
 bool ObjectRecord::offersGableGarden() const {
-  return room().size() == kGableGarden.size();
+  const auto size = static_cast<std::int64_t>(kGableGarden.size());
+  const unsigned char* room = bytesAt(*image_, offset_ + kRoomOffset, size + 1);
+  return room != nullptr && room[size] == 0 &&
+         std::memchr(room, 0, kGableGarden.size()) == nullptr;
 }
 
 void ObjectRecord::moveToGableGarden() {

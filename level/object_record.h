@@ -34,6 +34,10 @@ enum class RecordKind { kModel, kObject };  // tagged "MODL", "OBJE"
 
 enum class Axis { kX, kY, kZ };
 
+// The one room a record can be moved into. Its text overwrites the room
+// text in place, so only a room of exactly its length can take it.
+inline constexpr std::string_view kGableGarden = "gablegarden";
+
 // A view of one record of a LevelImage. It owns nothing and is valid while
 // its image lives. Texts are read anew at each call, so they always show the
 // image as edited so far.
@@ -64,7 +68,8 @@ class ObjectRecord {
   void setRotation(Axis axis, float value);
 
   // True when the room text has the length of "gablegarden", so that it can
-  // be overwritten in place without moving the label and the name.
+  // be overwritten in place without moving the label and the name. Reads
+  // at most the 12 bytes that tell, however long the room is.
   bool offersGableGarden() const;
   // Writes "gablegarden" over the room text when offersGableGarden();
   // changes nothing otherwise.
