@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "console/program_arguments.h"
+#include "console/exit_status.h"
+#include "console/level_loading.h"
+#include "console/program_messages.h"
 #include "console/record_table.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
@@ -26,8 +28,9 @@ constexpr char kUsage[] =
     "contain WORD are shown (letters A to Z in either case), with their own\n"
     "numbers. Change a record with: plaxit-set LEVEL N FIELD=VALUE...\n"
     "\n"
-    "  --csv   write comma-separated values for a spreadsheet\n"
-    "  --help  show this text\n";
+    "  --csv      write comma-separated values for a spreadsheet\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 struct ListCall {
   bool csv = false;
@@ -47,22 +50,22 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
       out << kUsage << std::flush;
       return kExitSuccess;
     }
+    if (!options_end && text == "--version") return writeVersion(out, kProgram);
     if (!options_end && text == "--csv") {
       call->csv = true;
     } else if (!options_end && text == "--") {
       options_end = true;
     } else if (!options_end && text.size() > 1 && text[0] == '-') {
-      return usageError(err, kProgram, "unknown option '" + text + "'", kUsage);
+      return usageError(err, kProgram, "unknown option '" + text + "'");
     } else {
       operands.push_back(argument);
     }
   }
   if (operands.empty())
-    return usageError(err, kProgram, "no level file given", kUsage);
+    return usageError(err, kProgram, "no level file given");
   if (operands.size() > 2)
     return usageError(err, kProgram,
-                      "too many arguments from '" + argumentText(operands[2]) + "' on",
-                      kUsage);
+                      "too many arguments from '" + argumentText(operands[2]) + "' on");
   call->level = operands[0];
   if (operands.size() == 2) call->word = argumentText(operands[1]);
   return std::nullopt;

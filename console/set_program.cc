@@ -9,7 +9,10 @@
 
 #include "console/console_lines.h"
 #include "console/number_text.h"
-#include "console/program_arguments.h"
+#include "console/exit_status.h"
+#include "console/level_loading.h"
+#include "console/program_messages.h"
+#include "console/record_fields.h"
 #include "console/record_table.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
@@ -33,31 +36,14 @@ constexpr char kUsage[] =
     "decimal mark. Changes apply in the order given.\n"
     "Example: plaxit-set dock.level 2 y=10.5 rz=90 3 room=gablegarden\n"
     "\n"
-    "  --help  show this text\n";
-
-constexpr char kGableGarden[] = "gablegarden";
-
-enum class Field { kPosition, kRotation, kRoom };
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 struct Change {
   int number;
-  Field field;
-  Axis axis;
+  const RecordField* field;
   float value;
   std::string argument;  // as given, for messages
-};
-
-struct FieldName {
-  const char* name;
-  Field field;
-  Axis axis;
-};
-
-constexpr FieldName kFields[] = {
-    {"x", Field::kPosition, Axis::kX},  {"y", Field::kPosition, Axis::kY},
-    {"z", Field::kPosition, Axis::kZ},  {"rx", Field::kRotation, Axis::kX},
-    {"ry", Field::kRotation, Axis::kY}, {"rz", Field::kRotation, Axis::kZ},
-    {"room", Field::kRoom, Axis::kX},
 };
 
 // Reads VALUE as a whole number in the grammar plaxit reads. Returns an
@@ -82,13 +68,11 @@ std::string readChange(const std::string& text, int number, Change* change) {
   const std::size_t equals = text.find('=');
   const std::string name = text.substr(0, equals);
   const std::string value = text.substr(equals + 1);
-  const FieldName* field = nullptr;
-  for (const FieldName& candidate : kFields)
-    if (name == candidate.name) field = &candidate;
+  const RecordField* field = fieldNamed(name);
   if (field == nullptr)
     return "unknown field '" + name + "' (x, y, z, rx, ry, rz or room)";
-  *change = {number, field->field, field->axis, 0.0f, text};
-  if (field->field == Field::kRoom) {
+  *change = {number, field, 0.0f, text};
+  if (field->kind == FieldKind::kRoom) {
     if (value != kGableGarden) return "the only room that can be set is gablegarden";
     return std::string();
   }
@@ -110,12 +94,12 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
       out << kUsage << std::flush;
       return kExitSuccess;
     }
+    if (argumentText(argument) == "--version") return writeVersion(out, kProgram);
   }
-  if (arguments.empty()) return usageError(err, kProgram, "no level file given", kUsage);
+  if (arguments.empty()) return usageError(err, kProgram, "no level file given");
   *level = arguments[0];
   if (argumentText(*level).starts_with("-") && argumentText(*level) != "-")
-    return usageError(err, kProgram, "unknown option '" + argumentText(*level) + "'",
-                      kUsage);
+    return usageError(err, kProgram, "unknown option '" + argumentText(*level) + "'");
   int number = 0;
   bool number_has_change = true;
   std::string number_text;
@@ -124,11 +108,11 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     if (isRecordNumber(text)) {
       if (!number_has_change)
         return usageError(err, kProgram,
-                          "record " + number_text + " has no FIELD=VALUE behind it", kUsage);
+                          "record " + number_text + " has no FIELD=VALUE behind it");
       int parsed = 0;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
       if (result.ec != std::errc() || parsed == 0)
-        return usageError(err, kProgram, "'" + text + "': no such record", kUsage);
+        return usageError(err, kProgram, "'" + text + "': no such record");
       number = parsed;
       number_text = text;
       number_has_change = false;
@@ -136,37 +120,35 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     }
     if (text.find('=') == std::string::npos)
       return usageError(err, kProgram,
-                        "'" + text + "': expected a record number or FIELD=VALUE", kUsage);
+                        "'" + text + "': expected a record number or FIELD=VALUE");
     if (number == 0)
       return usageError(err, kProgram,
-                        "'" + text + "': give the record's number before it", kUsage);
+                        "'" + text + "': give the record's number before it");
     Change change;
     const std::string reason = readChange(text, number, &change);
     if (!reason.empty())
-      return usageError(err, kProgram, "'" + text + "': " + reason, kUsage);
+      return usageError(err, kProgram, "'" + text + "': " + reason);
     changes->push_back(change);
     number_has_change = true;
   }
   if (changes->empty() && number == 0)
-    return usageError(err, kProgram, "no change given", kUsage);
+    return usageError(err, kProgram, "no change given");
   if (!number_has_change)
     return usageError(err, kProgram,
-                      "record " + number_text + " has no FIELD=VALUE behind it", kUsage);
+                      "record " + number_text + " has no FIELD=VALUE behind it");
   return std::nullopt;
 }
 
 void apply(const Change& change, ObjectRecord& record) {
-  switch (change.field) {
-    case Field::kPosition:
-      record.setPosition(change.axis, change.value);
-      break;
-    case Field::kRotation:
-      record.setRotation(change.axis, change.value);
-      break;
-    case Field::kRoom:
-      record.moveToGableGarden();
-      break;
-  }
+  if (change.field->kind == FieldKind::kRoom)
+    record.moveToGableGarden();
+  else
+    setNumber(record, *change.field, change.value);
+}
+
+// The record numbered `number`. REQUIRES: 1 <= number <= records.size().
+FoundRecord& numbered(std::vector<FoundRecord>& records, int number) {
+  return records[static_cast<std::size_t>(number - 1)];
 }
 
 }  // namespace
@@ -193,16 +175,14 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
       return usageError(err, kProgram,
                         "record " + std::to_string(change.number) +
                             ": no such record (the level has " +
-                            std::to_string(records.size()) + ")",
-                        kUsage);
-    const ObjectRecord& record = records[change.number - 1].record;
-    if (change.field == Field::kRoom && !record.offersGableGarden())
+                            std::to_string(records.size()) + ")");
+    const ObjectRecord& record = numbered(records, change.number).record;
+    if (change.field->kind == FieldKind::kRoom && !record.offersGableGarden())
       return usageError(
           err, kProgram,
           "'" + change.argument + "': record " + std::to_string(change.number) +
               "'s room has " + std::to_string(record.room().size()) +
-              " letters; only a room of 11 letters can become gablegarden",
-          kUsage);
+              " letters; only a room of 11 letters can become gablegarden");
   }
 
   const std::filesystem::path output = outputPathFor(level);
@@ -220,7 +200,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
   headings.insert(headings.begin(), "");  // "before" or "after"
   std::vector<std::vector<std::string>> before;
   for (int number : changed) {
-    const FoundRecord& found = records[number - 1];
+    const FoundRecord& found = numbered(records, number);
     if (found.inside != 0)
       err << kProgram << ": warning: record " << number << " lies inside record "
           << found.inside << ": changing it changes record " << found.inside << "\n"
@@ -229,12 +209,12 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
     before.back().insert(before.back().begin(), "before");
   }
 
-  for (const Change& change : changes) apply(change, records[change.number - 1].record);
+  for (const Change& change : changes) apply(change, numbered(records, change.number).record);
 
   std::vector<std::vector<std::string>> rows;
   for (std::size_t i = 0; i < changed.size(); ++i) {
     rows.push_back(before[i]);
-    rows.push_back(recordCells(records[changed[i] - 1], out_kind));
+    rows.push_back(recordCells(numbered(records, changed[i]), out_kind));
     rows.back().insert(rows.back().begin(), "after");
   }
   writeAligned(out, headings, rows, 1);

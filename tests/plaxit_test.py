@@ -427,7 +427,8 @@ class CompanionTest(unittest.TestCase):
             self.assertTrue(out.startswith(out_starts), (args, out))
             self.assertTrue(err.startswith(err_starts), (args, err))
             if status == 2:
-                self.assertIn(b"usage: ", err, args)
+                self.assertEqual(2, len(err.splitlines()), args)
+                self.assertTrue(err.endswith(b" --help'." + newline().encode()), args)
         self.assertEqual(["dock.level"], os.listdir(self.dir))
 
     def test_find_and_move_an_object(self):

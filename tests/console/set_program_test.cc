@@ -130,9 +130,8 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
     const SetResult result = set(args);
     EXPECT_EQ(2, result.status) << c.message;
     EXPECT_EQ("", result.out) << c.message;
-    EXPECT_EQ("plaxit-set: " + std::string(c.message) + "\nusage: plaxit-set",
-              result.err.substr(0, result.err.find(" LEVEL")))
-        << c.message;
+    EXPECT_EQ("plaxit-set: " + std::string(c.message) + "\nTry 'plaxit-set --help'.\n",
+              result.err);
   }
   EXPECT_EQ(2, set({}).status);
   EXPECT_EQ(2, set({"--level", "2", "x=1"}).status);

@@ -1,0 +1,21 @@
+// Loading the level file that a companion program works on.
+#ifndef PLAXIT_CONSOLE_LEVEL_LOADING_H_
+#define PLAXIT_CONSOLE_LEVEL_LOADING_H_
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+#include "level/level_image.h"
+
+namespace plaxit {
+
+// Loads the level file at `path` into `*image`: a file that cannot be read
+// or has no level header is an error. Returns false after writing the
+// error, naming `program` and the file, to `err`.
+bool loadLevel(std::string_view program, const std::filesystem::path& path,
+               LevelImage* image, std::ostream& err);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CONSOLE_LEVEL_LOADING_H_
