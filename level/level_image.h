@@ -7,32 +7,23 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-namespace plaxit {
+#include "level/output_file.h"
+#include "platform/file_memory.h"
 
-// Releases the bytes of a LevelImage however they were allocated.
-struct ImageBytesDeleter {
-  std::size_t alignment = 0;  // 0 for plain new[]
-  void operator()(unsigned char* bytes) const;
-};
+namespace plaxit {
 
 // The complete bytes of one level file. The length is fixed when the image
 // is loaded: edits overwrite bytes, nothing is inserted or removed, so the
 // output file always has the input file's length.
 struct LevelImage {
-  std::unique_ptr<unsigned char[], ImageBytesDeleter> bytes;
+  FileMemory bytes;
   std::int32_t length = 0;
   // The level file's permission bits, which the output file gets too (as
-  // `cp` gives them to a new copy). Read and write for all, within the
-  // umask, for an image that was not loaded.
-  std::filesystem::perms permissions = std::filesystem::perms::owner_read |
-                                       std::filesystem::perms::owner_write |
-                                       std::filesystem::perms::group_read |
-                                       std::filesystem::perms::group_write |
-                                       std::filesystem::perms::others_read |
-                                       std::filesystem::perms::others_write;
+  // `cp` gives them to a new copy); those of a new file for an image that
+  // was not loaded.
+  std::filesystem::perms permissions = kNewFilePermissions;
 };
 
 // The largest level file the tool handles; the length is a signed 32-bit
@@ -65,32 +56,17 @@ LevelImage allocateImage(std::int32_t length);
 // byte for byte. Nothing else about the image is tested.
 bool hasLevelHeader(const LevelImage& image);
 
-// Returns the path the edited copy is written to: `path` exactly as given,
-// with ".plaxed" appended.
+// Returns the path the edited copy is written to: `path` as given, with
+// ".plaxed" appended. On Windows the dots and spaces that end its last
+// name go first, as Windows drops them when it opens the level, so that
+// "dock.level." gives "dock.level.plaxed".
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
-// Makes sure that save() can work at `path` before the user spends time on
-// edits: nothing but a file may stand at `path`, and a new file must be
-// creatable in its folder (one is created and removed again).
-// Returns false and sets `*err` as save() does; creates nothing.
-bool checkCanSave(const std::filesystem::path& path, std::string* err);
-
-// Writes every byte of `image` to the file at `path`, creating or replacing
-// it, and returns once the new file is on the disk under its name:
-//   - a temporary file with a short name of fixed length is created
-//     exclusively in the folder of `path` (never opening anything that
-//     stands there, never following a link), with `image.permissions`;
-//   - the bytes are written, flushed to the disk, and the file closed;
-//   - it is renamed over `path`, and the folder is synced.
-// An interruption (Ctrl-C and the like) during the save removes the
-// temporary file. So a failed or interrupted save leaves an earlier file
-// at `path` as it was, and a link at `path` is replaced, not written
-// through. Returns false and sets `*err` to the reason (the text that
-// follows the path in the error line) on any failure; the temporary file is
-// removed.
-// Saving is the last use of an image, so it takes the image: the memory of
-// what has been written goes back to the system while the rest is written,
-// for the file's own cache to take.
+// Writes every byte of `image` to the file at `path` through saveFile(),
+// with the level file's permission bits. Saving is the last use of an
+// image, so it takes the image: the memory of what has been written goes
+// back to the system while the rest is written, for the file's own cache to
+// take.
 bool save(LevelImage image, const std::filesystem::path& path,
           std::string* err);
 

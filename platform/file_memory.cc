@@ -1,0 +1,67 @@
+#include "platform/file_memory.h"
+
+#include <new>
+#include <utility>
+
+#include "platform/memory_advice.h"
+
+namespace plaxit {
+
+namespace {
+
+// Large blocks are placed on 2 MiB boundaries so that the system can back
+// them with huge pages: faulting in a fresh 4 KiB page at a time costs more
+// than reading the file itself.
+constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+
+}  // namespace
+
+FileMemory::~FileMemory() {
+  if (aligned_)
+    ::operator delete[](bytes_, std::align_val_t{kHugePageSize});
+  else
+    delete[] bytes_;
+}
+
+FileMemory::FileMemory(FileMemory&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      aligned_(std::exchange(other.aligned_, false)),
+      released_(std::exchange(other.released_, 0)) {}
+
+FileMemory& FileMemory::operator=(FileMemory&& other) noexcept {
+  if (this != &other) {
+    FileMemory dropped(std::move(*this));
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    aligned_ = std::exchange(other.aligned_, false);
+    released_ = std::exchange(other.released_, 0);
+  }
+  return *this;
+}
+
+FileMemory FileMemory::allocate(std::size_t size) {
+  FileMemory memory;
+  if (size < kHugePageSize) {
+    // Default-initialised: the bytes are about to be overwritten.
+    memory.bytes_ = new (std::nothrow) unsigned char[size];
+  } else {
+    void* raw = ::operator new[](size, std::align_val_t{kHugePageSize}, std::nothrow);
+    if (raw != nullptr) adviseHugePages(raw, size);
+    memory.bytes_ = static_cast<unsigned char*>(raw);
+    memory.aligned_ = true;
+  }
+  if (memory.bytes_ == nullptr) return FileMemory();
+  memory.size_ = size;
+  return memory;
+}
+
+void FileMemory::releaseBefore(std::size_t end) {
+  if (!aligned_ || end <= released_) return;
+  const std::size_t whole = (end - released_) / kHugePageSize * kHugePageSize;
+  if (whole == 0) return;
+  releasePages(bytes_ + released_, whole);
+  released_ += whole;
+}
+
+}  // namespace plaxit

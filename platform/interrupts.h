@@ -1,0 +1,34 @@
+// Signals, and their Windows counterparts, as the tools meet them.
+#ifndef PLAXIT_PLATFORM_INTERRUPTS_H_
+#define PLAXIT_PLATFORM_INTERRUPTS_H_
+
+#include <filesystem>
+#include <string>
+
+namespace plaxit {
+
+// While it lives, an interruption first removes `path`, then ends the
+// process as it would have ended it: on POSIX the signals that end a
+// process by default and that a user or the system sends (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM,
+// SIGPROF); on Windows Ctrl-C, Ctrl-Break and closing the console window.
+// A signal that is ignored when the guard is made stays ignored, and the
+// handlers found are restored when it goes. One guard at a time.
+class RemoveOnInterrupt {
+ public:
+  explicit RemoveOnInterrupt(const std::filesystem::path& path);
+  ~RemoveOnInterrupt();
+  RemoveOnInterrupt(const RemoveOnInterrupt&) = delete;
+  RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
+};
+
+// From here on a write to a pipe whose reader has gone fails with
+// ErrorKind::kBrokenPipe instead of ending the process (POSIX: SIGPIPE is
+// ignored). For a program whose work is a file it writes: it must finish
+// that work whatever happens to its standard output. Windows has no such
+// signal: a write there always fails instead.
+void keepRunningOnBrokenPipe();
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_PLATFORM_INTERRUPTS_H_

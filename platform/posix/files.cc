@@ -1,0 +1,393 @@
+// Files on POSIX systems (Linux first).
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/interrupts.h"
+#include "platform/posix/posix_error.h"
+
+namespace plaxit {
+
+namespace {
+
+int fdOf(const File& file) { return static_cast<int>(file.native_); }
+
+// How often to draw a new temporary name when one is taken.
+constexpr int kTemporaryNameAttempts = 16;
+
+// A short name of fixed length for a temporary file beside an output, so
+// that any output name the file system accepts leaves room for it.
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& output) {
+  static std::random_device random;
+  char name[32];
+  std::snprintf(name, sizeof name, ".plaxit-%08x.tmp", static_cast<unsigned>(random()));
+  return output.parent_path() / name;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A temporary file beside `output`, created exclusively. Sets `*temporary`
+// to its path.
+bool createTemporaryBeside(const std::filesystem::path& output,
+                           std::filesystem::perms permissions,
+                           std::filesystem::path* temporary, File* file,
+                           SystemError* err) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    *temporary = temporaryNameBeside(output);
+    if (createNew(*temporary, permissions, file, err)) return true;
+    // Only a name that is taken is worth another try.
+    if (err->code != EEXIST) return false;
+  }
+  *err = {ErrorKind::kOther, EEXIST, "no free name for a temporary file beside it"};
+  return false;
+}
+
+// Opens an unnamed file in `folder` that a link can name later, or returns
+// false with `*supported` false where the system or the file system has no
+// such files (or no /proc to link one through).
+bool openUnnamed([[maybe_unused]] const std::filesystem::path& folder,
+                 [[maybe_unused]] mode_t mode, File* file, bool* supported,
+                 SystemError* err) {
+  *supported = false;
+#if defined(O_TMPFILE)
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    // Kernels without O_TMPFILE see O_DIRECTORY in it and say EISDIR; file
+    // systems without it say EOPNOTSUPP.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    *supported = true;
+    return failed(err);
+  }
+  file->native_ = fd;
+  *supported = ::access("/proc/self/fd", X_OK) == 0;
+  if (!*supported) *file = File();
+  return *supported;
+#else
+  (void)file;
+  (void)err;
+  return false;
+#endif
+}
+
+std::string procPathOf(const File& file) {
+  return "/proc/self/fd/" + std::to_string(fdOf(file));
+}
+
+bool flushToDisk(File& file, SystemError* err) {
+  return ::fsync(fdOf(file)) == 0 || failed(err);
+}
+
+// Makes the names in `folder` durable.
+bool syncFolder(const std::filesystem::path& folder, SystemError* err) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failed(err);
+  // Some file systems cannot sync a directory and say so with EINVAL; the
+  // rename is then as durable as they make it.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!synced) *err = errnoError(errno);
+  ::close(fd);
+  return synced;
+}
+
+// The checks of checkCanReplace() on an older file at `output`.
+bool olderFileCanBeReplaced(const std::filesystem::path& output,
+                            const std::filesystem::path& folder,
+                            const struct stat& older, SystemError* err) {
+  struct stat folder_info;
+  const uid_t me = ::geteuid();
+  if (::stat(folder.c_str(), &folder_info) == 0 && (folder_info.st_mode & S_ISVTX) &&
+      me != 0 && older.st_uid != me && folder_info.st_uid != me) {
+    *err = {ErrorKind::kOwnedByOther, EPERM,
+            "the older output file belongs to another user, in a folder where "
+            "only a file's owner may replace it"};
+    return false;
+  }
+#if defined(__linux__) && defined(FS_IOC_GETFLAGS)
+  if (S_ISREG(older.st_mode)) {
+    const int fd = ::open(output.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    int flags = 0;
+    // A file that cannot be opened or asked keeps its flags to itself; the
+    // save then finds out.
+    const bool asked = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    if (asked && (flags & FS_IMMUTABLE_FL)) {
+      *err = {ErrorKind::kImmutable, EPERM,
+              "the older output file is marked immutable (chattr +i)"};
+      return false;
+    }
+    if (asked && (flags & FS_APPEND_FL)) {
+      *err = {ErrorKind::kImmutable, EPERM,
+              "the older output file is marked append-only (chattr +a)"};
+      return false;
+    }
+  }
+#else
+  (void)output;
+#endif
+  return true;
+}
+
+// Whether a new file can be made in `folder`: an unnamed one, which leaves
+// nothing behind, or one under a temporary name, removed again.
+bool folderTakesANewFile(const std::filesystem::path& output,
+                         const std::filesystem::path& folder, SystemError* err) {
+  File probe;
+  bool supported = false;
+  if (openUnnamed(folder, 0600, &probe, &supported, err)) return closeFile(probe, err);
+  if (supported) return false;
+  std::filesystem::path temporary;
+  if (!createTemporaryBeside(output, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write,
+                             &temporary, &probe, err))
+    return false;
+  const bool closed = closeFile(probe, err);
+  if (::unlink(temporary.c_str()) != 0) {
+    *err = errnoError(errno);
+    err->reason = "its folder keeps a test file: " + temporary.native() + ": " + err->reason;
+    return false;
+  }
+  return closed;
+}
+
+}  // namespace
+
+File::~File() {
+  if (isOpen()) ::close(fdOf(*this));
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (isOpen()) ::close(fdOf(*this));
+    native_ = other.native_;
+    other.native_ = kNone;
+  }
+  return *this;
+}
+
+bool openForReading(const std::filesystem::path& path, File* file,
+                    FileFacts* facts, SystemError* err) {
+  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+  File opened;
+  opened.native_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!opened.isOpen()) return failed(err);
+  struct stat info;
+  if (::fstat(fdOf(opened), &info) != 0) return failed(err);
+  if (S_ISDIR(info.st_mode)) {
+    *err = {ErrorKind::kIsDirectory, EISDIR, "it is a directory"};
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *err = {ErrorKind::kNotRegularFile, 0, "it is not a regular file"};
+    return false;
+  }
+  const int flags = ::fcntl(fdOf(opened), F_GETFL);
+  if (flags < 0 || ::fcntl(fdOf(opened), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return failed(err);
+#if defined(POSIX_FADV_SEQUENTIAL)
+  ::posix_fadvise(fdOf(opened), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+  facts->size = info.st_size;
+  facts->permissions = static_cast<std::filesystem::perms>(info.st_mode & 07777);
+  *file = std::move(opened);
+  return true;
+}
+
+bool readSome(File& file, unsigned char* into, std::size_t count,
+              std::size_t* got, SystemError* err) {
+  for (;;) {
+    const ssize_t n = ::read(fdOf(file), into, count);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) return failed(err);
+  }
+}
+
+bool createNew(const std::filesystem::path& path,
+               std::filesystem::perms permissions, File* file,
+               SystemError* err) {
+  const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::all);
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return failed(err);
+  File created;
+  created.native_ = fd;
+  *file = std::move(created);
+  return true;
+}
+
+bool writeAll(File& file, const unsigned char* bytes, std::size_t count,
+              SystemError* err) {
+  while (count > 0) {
+    const ssize_t n = ::write(fdOf(file), bytes, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(err);
+    }
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool closeFile(File& file, SystemError* err) {
+  const int fd = fdOf(file);
+  file.native_ = File::kNone;
+  // After EINTR the descriptor is closed all the same on Linux.
+  return ::close(fd) == 0 || errno == EINTR || failed(err);
+}
+
+bool replaceFile(const std::filesystem::path& from,
+                 const std::filesystem::path& to, SystemError* err) {
+  return ::rename(from.c_str(), to.c_str()) == 0 || failed(err);
+}
+
+void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+std::filesystem::path pathAsOpened(const std::filesystem::path& path) { return path; }
+
+bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
+                     SystemError* err) {
+  const std::filesystem::path folder = folderOf(output);
+  const long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t name_size = output.filename().native().size();
+  if (name_max > 0 && name_size > static_cast<std::size_t>(name_max)) {
+    *err = {ErrorKind::kNameTooLong, ENAMETOOLONG,
+            "its name is too long for the file system (" + std::to_string(name_size) +
+                " bytes; at most " + std::to_string(name_max) + ")"};
+    return false;
+  }
+  struct stat older;
+  const bool exists = ::lstat(output.c_str(), &older) == 0;
+  if (!exists && errno != ENOENT) return failed(err);
+  if (exists && S_ISDIR(older.st_mode)) {
+    *err = {ErrorKind::kIsDirectory, EISDIR, "it is a directory"};
+    return false;
+  }
+  if (!folderTakesANewFile(output, folder, err)) return false;
+  if (exists && !olderFileCanBeReplaced(output, folder, older, err)) return false;
+  struct statvfs space;
+  if (size > 0 && ::statvfs(folder.c_str(), &space) == 0) {
+    // Root may also use the blocks the file system keeps for it.
+    const auto blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    const auto free = static_cast<std::uint64_t>(blocks) * space.f_frsize;
+    if (free < static_cast<std::uint64_t>(size)) {
+      *err = {ErrorKind::kNoSpace, ENOSPC,
+              "the disk is too full: the copy needs " + std::to_string(size) +
+                  " bytes, and " + std::to_string(free) + " are free"};
+      return false;
+    }
+  }
+  return true;
+}
+
+struct OutputFile::State {
+  File file;
+  std::filesystem::path output;
+  std::filesystem::path folder;
+  // The temporary name the file has, or is about to get; empty while it has
+  // none. An interruption removes it while `guard` holds it.
+  std::filesystem::path temporary;
+  std::optional<RemoveOnInterrupt> guard;
+  bool unnamed = false;
+  bool committed = false;
+
+  ~State() {
+    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+  }
+};
+
+OutputFile::OutputFile() = default;
+OutputFile::~OutputFile() = default;
+
+bool OutputFile::create(const std::filesystem::path& output,
+                        std::filesystem::perms permissions, SystemError* err) {
+  state_ = std::make_unique<State>();
+  state_->output = output;
+  state_->folder = folderOf(output);
+  const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::all);
+  bool supported = false;
+  if (openUnnamed(state_->folder, mode, &state_->file, &supported, err)) {
+    state_->unnamed = true;
+    return true;
+  }
+  if (supported) return false;
+  if (!createTemporaryBeside(output, permissions, &state_->temporary, &state_->file, err)) {
+    state_->temporary.clear();
+    return false;
+  }
+  state_->guard.emplace(state_->temporary);
+  return true;
+}
+
+bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemError* err) {
+  return writeAll(state_->file, bytes, count, err);
+}
+
+CommitResult OutputFile::commit(SystemError* err) {
+  State& s = *state_;
+  if (!flushToDisk(s.file, err)) return CommitResult::kNotSaved;
+  if (s.unnamed) {
+    // Named at once where nothing stands at the output: no moment with a
+    // stray name. Otherwise under a temporary name, renamed over the older
+    // file right away.
+    const std::string linked_from = procPathOf(s.file);
+    if (::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.output.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      s.committed = true;
+    } else if (errno != EEXIST) {
+      failed(err);
+      return CommitResult::kNotSaved;
+    } else {
+      bool linked = false;
+      for (int attempt = 0; !linked && attempt < kTemporaryNameAttempts; ++attempt) {
+        s.guard.reset();
+        s.temporary = temporaryNameBeside(s.output);
+        s.guard.emplace(s.temporary);
+        linked = ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.temporary.c_str(),
+                          AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && errno != EEXIST) break;
+      }
+      if (!linked) {
+        failed(err);
+        s.guard.reset();
+        s.temporary.clear();
+        return CommitResult::kNotSaved;
+      }
+    }
+  }
+  if (!closeFile(s.file, err)) {
+    // What was linked straight to the output is a new file: removed, the
+    // output is as it was.
+    if (s.committed) ::unlink(s.output.c_str());
+    s.committed = false;
+    return CommitResult::kNotSaved;
+  }
+  if (!s.committed) {
+    if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
+    s.committed = true;
+  }
+  s.guard.reset();
+  s.temporary.clear();
+  return syncFolder(s.folder, err) ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
+}
+
+}  // namespace plaxit

@@ -1,0 +1,66 @@
+// Signals on POSIX systems.
+#include "platform/interrupts.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <iterator>
+#include <string>
+
+namespace plaxit {
+
+namespace {
+
+// The signals that end a process by default and that a user, a script or
+// the system sends; not those of a crash.
+constexpr int kInterrupts[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr std::size_t kCount = std::size(kInterrupts);
+
+// What each signal did before the guard, and whether the guard took it.
+struct sigaction found_actions[kCount];
+bool taken[kCount];
+
+// The path to remove, where the handler can read it without locking or
+// allocating. Set before the handlers go in and cleared after they are out.
+std::string armed_path;
+std::atomic<const char*> path_to_remove{nullptr};
+
+extern "C" void removeAndEnd(int signal_number) {
+  if (const char* path = path_to_remove.exchange(nullptr)) ::unlink(path);
+  // End the way the signal would have ended the process without the guard,
+  // so that the shell sees it: put back what was there, and send it again.
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (kInterrupts[i] == signal_number) ::sigaction(signal_number, &found_actions[i], nullptr);
+  ::raise(signal_number);
+}
+
+}  // namespace
+
+RemoveOnInterrupt::RemoveOnInterrupt(const std::filesystem::path& path) {
+  armed_path = path.native();
+  path_to_remove.store(armed_path.c_str());
+  struct sigaction action = {};
+  action.sa_handler = removeAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : kInterrupts) sigaddset(&action.sa_mask, signal_number);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    taken[i] = false;
+    if (::sigaction(kInterrupts[i], nullptr, &found_actions[i]) != 0) continue;
+    // A signal the user chose to ignore (nohup, trap '' INT) stays ignored.
+    if (found_actions[i].sa_handler == SIG_IGN) continue;
+    taken[i] = ::sigaction(kInterrupts[i], &action, nullptr) == 0;
+  }
+}
+
+RemoveOnInterrupt::~RemoveOnInterrupt() {
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (taken[i]) ::sigaction(kInterrupts[i], &found_actions[i], nullptr);
+  path_to_remove.store(nullptr);
+  armed_path.clear();
+}
+
+void keepRunningOnBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
+
+}  // namespace plaxit

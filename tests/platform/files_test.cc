@@ -1,0 +1,143 @@
+#include "platform/files.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/temp_dir.h"
+
+namespace plaxit {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+namespace fs = std::filesystem;
+
+// Makes a symbolic link, or skips the test where the system cannot.
+#define LINK_OR_SKIP(target, link)                               \
+  do {                                                           \
+    std::error_code link_error;                                  \
+    fs::create_symlink((target), (link), link_error);            \
+    if (link_error) GTEST_SKIP() << "no symbolic links here";    \
+  } while (false)
+
+TEST(FilesTest, CreateNewRefusesAnythingThatStandsAtTheName) {
+  TempDir dir;
+  writeFile(dir.file("taken"), "keep");
+  File file;
+  SystemError err;
+  EXPECT_FALSE(createNew(dir.path() / "taken", fs::perms::owner_all, &file, &err));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_NE(ErrorKind::kNone, err.kind);
+  EXPECT_EQ("keep", readFile(dir.file("taken")));
+
+  ASSERT_TRUE(createNew(dir.path() / "fresh", fs::perms::owner_all, &file, &err)) << err.reason;
+  const unsigned char bytes[] = {'F', 'H', 'O', 'U'};
+  ASSERT_TRUE(writeAll(file, bytes, sizeof bytes, &err)) << err.reason;
+  ASSERT_TRUE(closeFile(file, &err)) << err.reason;
+  EXPECT_EQ("FHOU", readFile(dir.file("fresh")));
+}
+
+TEST(FilesTest, CreateNewNeverFollowsALink) {
+  TempDir dir;
+  // A link planted at the name, to a file that exists and to one that does
+  // not yet: neither may be written or created through it.
+  writeFile(dir.file("victim"), "keep");
+  LINK_OR_SKIP(dir.path() / "victim", dir.path() / "to-victim");
+  LINK_OR_SKIP(dir.path() / "new-victim", dir.path() / "to-nothing");
+  for (const char* name : {"to-victim", "to-nothing"}) {
+    File file;
+    SystemError err;
+    EXPECT_FALSE(createNew(dir.path() / name, fs::perms::owner_all, &file, &err)) << name;
+  }
+  EXPECT_EQ("keep", readFile(dir.file("victim")));
+  EXPECT_FALSE(fs::exists(dir.path() / "new-victim"));
+}
+
+TEST(FilesTest, NamesWithAnyLettersWorkEndToEnd) {
+  TempDir dir;
+  // Letters of Western and Cyrillic code pages, CJK, and one outside the
+  // Basic Multilingual Plane.
+  for (const char8_t* name : {u8"Bob’s levels", u8"Œuvres", u8"Документы",
+                              u8"関卡", u8"levels \U0001F6E9"}) {
+    const fs::path folder = dir.path() / fs::path(name);
+    fs::create_directory(folder);
+    const fs::path level = folder / fs::path(u8"dock.level");
+    const fs::path copy = folder / fs::path(u8"lēvel.level");
+    File file;
+    SystemError err;
+    ASSERT_TRUE(createNew(level, fs::perms::owner_all, &file, &err)) << err.reason;
+    const unsigned char bytes[] = {'F', 'H', 'O', 'U'};
+    ASSERT_TRUE(writeAll(file, bytes, sizeof bytes, &err)) << err.reason;
+    ASSERT_TRUE(closeFile(file, &err)) << err.reason;
+    ASSERT_TRUE(replaceFile(level, copy, &err)) << err.reason;
+
+    FileFacts facts;
+    ASSERT_TRUE(openForReading(copy, &file, &facts, &err)) << err.reason;
+    EXPECT_EQ(4, facts.size);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(level));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  }
+}
+
+TEST(FilesTest, OpenForReadingRefusesADirectory) {
+  TempDir dir;
+  File file;
+  FileFacts facts;
+  SystemError err;
+  EXPECT_FALSE(openForReading(dir.path(), &file, &facts, &err));
+  EXPECT_EQ(ErrorKind::kIsDirectory, err.kind);
+  EXPECT_EQ("it is a directory", err.reason);
+}
+
+TEST(FilesTest, AnOutputFileAppearsOnlyWhenCommitted) {
+  TempDir dir;
+  writeFile(dir.file("out"), "older");
+  const unsigned char bytes[] = {'F', 'H', 'O', 'U'};
+  SystemError err;
+  {
+    OutputFile dropped;
+    ASSERT_TRUE(dropped.create(dir.path() / "out", fs::perms::owner_all, &err)) << err.reason;
+    ASSERT_TRUE(dropped.write(bytes, sizeof bytes, &err)) << err.reason;
+  }
+  EXPECT_EQ("out\n", dir.listing());
+  EXPECT_EQ("older", readFile(dir.file("out")));
+  for (const char* name : {"out", "new"}) {
+    OutputFile file;
+    ASSERT_TRUE(file.create(dir.path() / name, fs::perms::owner_all, &err)) << err.reason;
+    ASSERT_TRUE(file.write(bytes, sizeof bytes, &err)) << err.reason;
+    EXPECT_EQ(CommitResult::kSaved, file.commit(&err)) << name << ": " << err.reason;
+    EXPECT_EQ("FHOU", readFile(dir.file(name))) << name;
+  }
+  EXPECT_EQ("new\nout\n", dir.listing());
+}
+
+TEST(FilesTest, ErrorsComeWithTheirKind) {
+  TempDir dir;
+  writeFile(dir.file("file"), "FHOU");
+  static const struct {
+    const char* path;
+    ErrorKind kind;
+  } cases[] = {
+      {"missing", ErrorKind::kNotFound},
+      {"no/such/folder/file", ErrorKind::kNotFound},
+      {".", ErrorKind::kIsDirectory},
+  };
+  for (const auto& c : cases) {
+    File file;
+    FileFacts facts;
+    SystemError err;
+    EXPECT_FALSE(openForReading(dir.path() / c.path, &file, &facts, &err)) << c.path;
+    EXPECT_EQ(c.kind, err.kind) << c.path << ": " << err.reason;
+    EXPECT_FALSE(err.reason.empty()) << c.path;
+  }
+  SystemError err;
+  EXPECT_FALSE(checkCanReplace(dir.path() / "file" / "under", 4, &err));
+  EXPECT_NE(ErrorKind::kNone, err.kind);
+}
+
+}  // namespace
+}  // namespace plaxit
