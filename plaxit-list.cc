@@ -1,15 +1,11 @@
 // plaxit-list: shows the object records of a level file, one a line. The
 // entry point only binds the console to the program.
-#include <iostream>
-
-#include "console/closing_pause.h"
+#include "console/exit_status.h"
 #include "console/list_program.h"
-#include "platform/platform.h"
+#include "console/program_main.h"
 
 int main(int argc, char** argv) {
-  const int status = plaxit::listProgram(plaxit::commandLineArguments(argc, argv),
-                                         std::cout, std::cerr,
-                                         plaxit::standardOutputKind());
-  plaxit::pauseBeforeClosing(plaxit::consoleFacts(), std::cout);
-  return status;
+  return plaxit::runProgram("plaxit-list", plaxit::listProgram,
+                            plaxit::OutputRole::kWorkIsTheOutput, plaxit::kExitListError,
+                            argc, argv);
 }

@@ -122,7 +122,7 @@ void BM_ShowRecord(benchmark::State& state) {
   for (auto _ : state) {
     std::istringstream in;
     std::ostringstream out;
-    reviewWalk(image, in, out, OutputKind::kTerminal);
+    reviewWalk(image, in, out, TerminalKind::kUtf8);
     benchmark::DoNotOptimize(out.str().size());
   }
 }

@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "platform/platform.h"
+#include "platform/standard_streams.h"
 
 namespace plaxit {
 

@@ -7,14 +7,14 @@
 namespace plaxit {
 
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, std::ostream& err) {
+               LevelImage* image, ProgramStreams& streams) {
   std::string reason;
   if (!load(path, image, &reason)) {
-    writeFileError(err, program, path, reason);
+    writeFileError(streams, program, path, reason);
     return false;
   }
   if (!hasLevelHeader(*image)) {
-    writeFileError(err, program, path,
+    writeFileError(streams, program, path,
                    "is not a level file: it does not start with FHOU");
     return false;
   }

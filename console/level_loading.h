@@ -3,18 +3,18 @@
 #define PLAXIT_CONSOLE_LEVEL_LOADING_H_
 
 #include <filesystem>
-#include <ostream>
 #include <string_view>
 
+#include "console/program_streams.h"
 #include "level/level_image.h"
 
 namespace plaxit {
 
 // Loads the level file at `path` into `*image`: a file that cannot be read
 // or has no level header is an error. Returns false after writing the
-// error, naming `program` and the file, to `err`.
+// error, naming `program` and the file, to standard error.
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, std::ostream& err);
+               LevelImage* image, ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -9,7 +9,6 @@
 #include "console/record_table.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
-#include "platform/platform.h"
 
 namespace plaxit {
 
@@ -41,30 +40,30 @@ struct ListCall {
 // Reads the command line into `*call`. Returns the exit status to end
 // with at once (--help or a wrong call), or nothing to go on.
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
-                            std::ostream& out, std::ostream& err, ListCall* call) {
+                            ProgramStreams& streams, ListCall* call) {
   std::vector<std::filesystem::path> operands;
   bool options_end = false;
   for (const std::filesystem::path& argument : arguments) {
     const std::string text = argumentText(argument);
     if (!options_end && text == "--help") {
-      out << kUsage << std::flush;
+      streams.out << kUsage << std::flush;
       return kExitSuccess;
     }
-    if (!options_end && text == "--version") return writeVersion(out, kProgram);
+    if (!options_end && text == "--version") return writeVersion(streams.out, kProgram);
     if (!options_end && text == "--csv") {
       call->csv = true;
     } else if (!options_end && text == "--") {
       options_end = true;
     } else if (!options_end && text.size() > 1 && text[0] == '-') {
-      return usageError(err, kProgram, "unknown option '" + text + "'");
+      return usageError(streams, kProgram, "unknown option '" + text + "'");
     } else {
       operands.push_back(argument);
     }
   }
   if (operands.empty())
-    return usageError(err, kProgram, "no level file given");
+    return usageError(streams, kProgram, "no level file given");
   if (operands.size() > 2)
-    return usageError(err, kProgram,
+    return usageError(streams, kProgram,
                       "too many arguments from '" + argumentText(operands[2]) + "' on");
   call->level = operands[0];
   if (operands.size() == 2) call->word = argumentText(operands[1]);
@@ -73,30 +72,31 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
 
 }  // namespace
 
-int listProgram(const std::vector<std::filesystem::path>& arguments,
-                std::ostream& out, std::ostream& err, OutputKind out_kind) {
+int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
+  std::ostream& out = streams.out;
+  const TerminalKind out_kind = streams.out_kind;
   ListCall call;
-  if (const std::optional<int> status = readCall(arguments, out, err, &call))
+  if (const std::optional<int> status = readCall(arguments, streams, &call))
     return *status;
 
   LevelImage image;
-  if (!loadLevel(kProgram, call.level, &image, err)) return kExitFailure;
+  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitListError;
 
   std::vector<FoundRecord> shown;
   RecordScan scan(image);
   while (std::optional<FoundRecord> found = scan.next())
     if (!call.word || recordMentions(*found, *call.word)) shown.push_back(*found);
 
+  const int status = call.word && shown.empty() ? kExitNoMatch : kExitSuccess;
   if (call.csv) {
-    writeBinary(out);
-    writeCsv(out, shown);
-    return kExitSuccess;
+    writeCsv(out, shown, out_kind);
+    return status;
   }
   std::vector<std::vector<std::string>> rows;
   rows.reserve(shown.size());
   for (const FoundRecord& found : shown) rows.push_back(recordCells(found, out_kind));
   writeAligned(out, recordColumns(), rows);
-  return kExitSuccess;
+  return status;
 }
 
 }  // namespace plaxit

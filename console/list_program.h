@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "console/level_text.h"
+#include "console/program_streams.h"
 
 namespace plaxit {
 
@@ -18,8 +18,7 @@ namespace plaxit {
 // `out`, shown for an `out_kind` output; errors to `err`.
 // Returns 0 on success (also when no record matches), 1 when the level
 // file cannot be read or has no level header, 2 for a wrong call.
-int listProgram(const std::vector<std::filesystem::path>& arguments,
-                std::ostream& out, std::ostream& err, OutputKind out_kind);
+int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams);
 
 }  // namespace plaxit
 

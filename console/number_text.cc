@@ -33,11 +33,11 @@ struct Mantissa {
   std::string digits;  // significant digits, no leading zero
   bool dropped_non_zero = false;
   long long exponent = 0;
-  int seen = 0;  // every digit read, kept or not
+  bool seen = false;  // any digit read, kept or not
 
   // Takes one digit that stands `after_point` or before it.
   void take(char digit, bool after_point) {
-    ++seen;
+    seen = true;
     if (digits.empty() && digit == '0') {
       // A leading zero only moves the point.
       if (after_point) exponent = saturated(exponent - 1);
@@ -61,31 +61,35 @@ std::string formatNumber(float value) {
   return std::string(text, result.ptr);
 }
 
-bool readNumber(std::istream& in, float* value, bool* too_large) {
+bool readNumber(std::istream& in, float* value, bool* too_large, std::string* taken) {
   // The white space of the classic locale: space, \t, \n, \v, \f, \r.
   while (in.peek() == ' ' || (in.peek() >= '\t' && in.peek() <= '\r'))
     in.get();
 
+  auto take = [&in, taken]() {
+    const auto c = static_cast<char>(in.get());
+    if (taken != nullptr && taken->size() < kTakenLimit) taken->push_back(c);
+    return c;
+  };
   bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') negative = in.get() == '-';
+  if (in.peek() == '+' || in.peek() == '-') negative = take() == '-';
   Mantissa mantissa;
-  while (isDigit(in.peek())) mantissa.take(static_cast<char>(in.get()), false);
+  while (isDigit(in.peek())) mantissa.take(take(), false);
   if (in.peek() == '.') {
-    in.get();
-    while (isDigit(in.peek())) mantissa.take(static_cast<char>(in.get()), true);
+    take();
+    while (isDigit(in.peek())) mantissa.take(take(), true);
   }
-  bool complete = mantissa.seen > 0;
+  bool complete = mantissa.seen;
   long long exponent = 0;
   if (complete && (in.peek() == 'e' || in.peek() == 'E')) {
-    in.get();
+    take();
     bool negative_exponent = false;
-    if (in.peek() == '+' || in.peek() == '-')
-      negative_exponent = in.get() == '-';
-    int exponent_digits = 0;
-    for (; isDigit(in.peek()); ++exponent_digits)
-      exponent = saturated(exponent * 10 + (in.get() - '0'));
+    if (in.peek() == '+' || in.peek() == '-') negative_exponent = take() == '-';
+    bool exponent_digits = false;
+    for (; isDigit(in.peek()); exponent_digits = true)
+      exponent = saturated(exponent * 10 + (take() - '0'));
     if (negative_exponent) exponent = -exponent;
-    complete = exponent_digits > 0;
+    complete = exponent_digits;
   }
   if (!complete) {
     in.setstate(std::ios::failbit);

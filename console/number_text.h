@@ -22,8 +22,13 @@ std::string formatNumber(float value);
 // 0). Returns false, sets failbit on `in` and leaves `*value` untouched when
 // no complete number stands there, the number is too large for a float
 // (then sets `*too_large` if given), or the input has ended or failed
-// before. However many digits stand there, memory stays bounded.
-bool readNumber(std::istream& in, float* value, bool* too_large = nullptr);
+// before. However many digits stand there, memory stays bounded and no
+// count can overflow. With `taken`, appends the characters it took (up to
+// kTakenLimit of them), for a message about the answer.
+bool readNumber(std::istream& in, float* value, bool* too_large = nullptr,
+                std::string* taken = nullptr);
+
+inline constexpr std::size_t kTakenLimit = 64;
 
 }  // namespace plaxit
 

@@ -10,18 +10,25 @@ std::string argumentText(const std::filesystem::path& argument) {
   return std::string(text.begin(), text.end());
 }
 
-void writeFileError(std::ostream& err, std::string_view program,
+void writeFileError(ProgramStreams& streams, std::string_view program,
                     const std::filesystem::path& path, std::string_view message) {
   std::string before(program);
   before += ": ";
   std::string after = ": ";
   after += message;
-  writePathLine(err, before, path, after);
+  writePathLine(streams.err, streams.err_kind, before, path, after);
 }
 
-int usageError(std::ostream& err, std::string_view program, std::string_view message) {
-  writeLine(err, {program, ": ", message});
-  writeLine(err, {"Try '", program, " --help'."});
+void writeError(ProgramStreams& streams, std::string_view program, std::string_view message) {
+  std::string line(program);
+  line += ": ";
+  line += message;
+  writeTextLine(streams.err, streams.err_kind, line);
+}
+
+int usageError(ProgramStreams& streams, std::string_view program, std::string_view message) {
+  writeError(streams, program, message);
+  writeLine(streams.err, {"Try '", program, " --help'."});
   return kExitUsage;
 }
 

@@ -10,18 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include "console/program_streams.h"
+
 namespace plaxit {
 
 // An argument as text: the bytes given on POSIX, UTF-8 on Windows.
 std::string argumentText(const std::filesystem::path& argument);
 
-// Writes "PROGRAM: PATH: MESSAGE" and a line break to `err`.
-void writeFileError(std::ostream& err, std::string_view program,
+// Writes "PROGRAM: PATH: MESSAGE" to standard error.
+void writeFileError(ProgramStreams& streams, std::string_view program,
                     const std::filesystem::path& path, std::string_view message);
 
-// Writes "PROGRAM: MESSAGE" and "Try 'PROGRAM --help'." to `err`; returns
-// the status of a wrong call.
-int usageError(std::ostream& err, std::string_view program, std::string_view message);
+// Writes "PROGRAM: MESSAGE" to standard error. MESSAGE may hold text from
+// outside (arguments), shown as the terminal rule says.
+void writeError(ProgramStreams& streams, std::string_view program, std::string_view message);
+
+// Writes "PROGRAM: MESSAGE" and "Try 'PROGRAM --help'." to standard error;
+// returns the status of a wrong call.
+int usageError(ProgramStreams& streams, std::string_view program, std::string_view message);
 
 // Writes "PROGRAM VERSION" to `out`; returns the status of success.
 int writeVersion(std::ostream& out, std::string_view program);

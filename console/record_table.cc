@@ -59,7 +59,7 @@ const std::vector<std::string>& recordColumns() {
   return columns;
 }
 
-std::vector<std::string> recordCells(const FoundRecord& found, OutputKind out_kind) {
+std::vector<std::string> recordCells(const FoundRecord& found, TerminalKind out_kind) {
   const ObjectRecord& record = found.record;
   std::vector<std::string> cells = {
       std::to_string(found.number),
@@ -96,14 +96,15 @@ void writeAligned(std::ostream& out, const std::vector<std::string>& headings,
       line += number ? pad + cell : cell + pad;
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    out << line << '\n';
+    out << line << lineEnd(out);
   };
   writeRow(headings);
   for (const auto& row : rows) writeRow(row);
   out << std::flush;
 }
 
-void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records) {
+void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records,
+              TerminalKind out_kind) {
   auto writeRow = [&out](const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) out << ',';
@@ -118,9 +119,11 @@ void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records) {
     const ObjectRecord& record = found.record;
     std::vector<std::string> fields = {
         std::to_string(found.number),   std::to_string(record.offset()),
-        std::string(record.tagText()),  csvField(record.label()),
-        csvField(record.room()),        csvField(record.typeText()),
-        csvField(nameOf(record)),
+        std::string(record.tagText()),
+        csvField(visibleText(record.label(), out_kind)),
+        csvField(visibleText(record.room(), out_kind)),
+        csvField(visibleText(record.typeText(), out_kind)),
+        csvField(visibleText(nameOf(record), out_kind)),
     };
     for (Axis axis : kAxes) fields.push_back(shortestNumber(record.position(axis)));
     for (Axis axis : kAxes) fields.push_back(shortestNumber(record.rotation(axis)));

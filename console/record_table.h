@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/level_text.h"
+#include "console/terminal_text.h"
 #include "level/record_scan.h"
 
 namespace plaxit {
@@ -16,7 +16,7 @@ namespace plaxit {
 // label, room, type, name (empty for "OBJE"), x, y, z, rx, ry, rz, and
 // "inside #N" (or empty). Texts are shown as visibleText() shows them for
 // `out_kind`, numbers as plaxit shows them.
-std::vector<std::string> recordCells(const FoundRecord& found, OutputKind out_kind);
+std::vector<std::string> recordCells(const FoundRecord& found, TerminalKind out_kind);
 
 // The column headings of recordCells().
 const std::vector<std::string>& recordColumns();
@@ -33,7 +33,8 @@ void writeAligned(std::ostream& out, const std::vector<std::string>& headings,
 // line ends, fields quoted where they hold a comma, a quote, CR or LF).
 // Texts go out byte for byte; numbers in the shortest form that reads back
 // as the same float; "inside" as the holder's number.
-void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records);
+void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records,
+              TerminalKind out_kind);
 
 // True when `word` stands in the record's label, room, type
 // or name (for "MODL"), ASCII letters compared without case.

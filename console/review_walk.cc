@@ -1,10 +1,15 @@
 #include "console/review_walk.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "console/answers_input.h"
 #include "console/console_lines.h"
 #include "console/number_text.h"
 #include "console/record_fields.h"
+#include "console/utf8_text.h"
 #include "level/object_record.h"
 #include "level/record_scan.h"
 
@@ -35,6 +40,11 @@ constexpr char kGableGardenChoice = '8';
 
 enum class Outcome { kNextObject, kSkipRest };
 
+// How many characters of an unusable answer its message shows.
+constexpr std::size_t kAnswerShown = 40;
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
 // The number choice typed as `choice`, or nullptr for any other character.
 const NumberChoice* numberChoiceFor(char choice) {
   for (const NumberChoice& number : kNumberChoices)
@@ -49,7 +59,7 @@ void showNumbers(std::ostream& out, std::string_view heading, float x,
 }
 
 void showRecord(const ObjectRecord& record, std::ostream& out,
-                OutputKind out_kind) {
+                TerminalKind out_kind) {
   writeLine(out, {record.tagText(), " found: ",
                   visibleText(record.label(), out_kind)});
   writeLine(out, {"room: ", visibleText(record.room(), out_kind)});
@@ -81,10 +91,32 @@ char readChoice(std::istream& in) {
   return choice;
 }
 
+bool isAnswerSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Appends to `*answer` what stands in `answers` up to the next white space,
+// without taking it, until `answer` holds kAnswerShown characters.
+void appendUpToSpace(AnswerBuffer& answers, std::string* answer) {
+  for (std::size_t ahead = 0;; ++ahead) {
+    const auto c = answers.peekAhead(ahead);
+    if (c == std::char_traits<char>::eof() || isAnswerSpace(c) ||
+        answer->size() >= kTakenLimit)
+      break;
+    answer->push_back(static_cast<char>(c));
+  }
+  // Whole characters, at most kAnswerShown of them.
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < answer->size() && count < kAnswerShown; ++count)
+    at += textUnitAt(*answer, at).size;
+  answer->resize(at);
+}
+
 // Shows `record` with the changes menu and applies the answers until the
-// user moves on. Returns how the user moved on.
-Outcome reviewRecord(ObjectRecord& record, std::istream& in,
-                     std::ostream& out, OutputKind out_kind) {
+// user moves on. Returns how the user moved on. Sets `*unusable` for the
+// first answer that cannot be used as asked, if it has not been set before.
+Outcome reviewRecord(const FoundRecord& found, AnswerBuffer& buffer, std::istream& in,
+                     std::ostream& out, TerminalKind out_kind,
+                     std::optional<UnusableAnswer>* unusable) {
+  ObjectRecord record = found.record;
   for (;;) {
     showRecord(record, out, out_kind);
     const bool offers_gable_garden = record.offersGableGarden();
@@ -99,21 +131,45 @@ Outcome reviewRecord(ObjectRecord& record, std::istream& in,
     if (number == nullptr) continue;
     writePrompt(out, number->prompt);
     float value = 0.0f;
-    // A failed read leaves the field as it was.
-    if (!readNumber(in, &value)) continue;
-    setNumber(record, number->field, value);
+    bool too_large = false;
+    std::string taken;
+    const bool already_failed = in.fail();
+    const bool read = readNumber(in, &value, &too_large, &taken);
+    if (read) setNumber(record, number->field, value);
+    if (unusable->has_value() || already_failed) continue;
+
+    // Whether this answer is what the user meant: a number directly
+    // followed by a comma and a digit was meant with a decimal comma.
+    UnusableAnswer problem{found.number, number->prompt, taken, UnusableAnswer::kNotANumber};
+    problem.prompt.pop_back();  // the space after the colon
+    if (read) {
+      if (buffer.peekAhead(0) != ',' || !isDigit(buffer.peekAhead(1))) continue;
+      problem.why = UnusableAnswer::kDecimalComma;
+    } else if (too_large) {
+      problem.why = UnusableAnswer::kTooLarge;
+    } else if (taken.empty() && buffer.peekAhead(0) == std::char_traits<char>::eof()) {
+      problem.why = UnusableAnswer::kEnded;
+    }
+    appendUpToSpace(buffer, &problem.answer);
+    *unusable = std::move(problem);
   }
 }
 
 }  // namespace
 
-void reviewWalk(LevelImage& image, std::istream& in, std::ostream& out,
-                OutputKind out_kind) {
+std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
+                                         std::ostream& out, TerminalKind out_kind) {
+  // The walk reads through a buffer of its own, which can look ahead.
+  AnswerBuffer buffer(in.rdbuf());
+  std::istream answers(&buffer);
+  if (!in.good()) answers.setstate(std::ios::failbit);
+  std::optional<UnusableAnswer> unusable;
   RecordScan scan(image);
   while (std::optional<FoundRecord> found = scan.next()) {
-    if (reviewRecord(found->record, in, out, out_kind) == Outcome::kSkipRest)
-      return;
+    if (reviewRecord(*found, buffer, answers, out, out_kind, &unusable) == Outcome::kSkipRest)
+      break;
   }
+  return unusable;
 }
 
 }  // namespace plaxit

@@ -1,83 +1,132 @@
 #include "console/run_frame.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/console_lines.h"
+#include "console/exit_status.h"
+#include "console/program_messages.h"
 #include "console/review_walk.h"
 #include "level/level_image.h"
+#include "level/output_file.h"
 
 namespace plaxit {
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
+constexpr char kProgram[] = "plaxit";
 
 void showBanner(std::ostream& out) {
   const std::string rule(60, '=');
   writeLine(out, {rule});
   writeLine(out, {"WARNING: This is only a quick hack that makes moving objects in "
-            "Airfix Dogfighter .level files possible."});
+                  "Airfix Dogfighter .level files possible."});
   writeLine(out, {"It works, but doesn't check for errors, so always keep backup "
-            "copies of your level files!"});
+                  "copies of your level files!"});
   writeLine(out, {rule});
+}
+
+void showUsage(std::ostream& out) {
+  writeLine(out, {});
+  writeLine(out, {"syntax:"});
+  writeLine(out, {"plaxit infile.level"});
 }
 
 // The error text: an empty line, "error:", and the path the error is about
 // followed by what is wrong with it.
-void showError(std::ostream& err, const std::filesystem::path& path,
+void showError(ProgramStreams& streams, const std::filesystem::path& path,
                std::string_view reason) {
-  writeLine(err, {});
-  writeLine(err, {"error:"});
+  writeLine(streams.err, {});
+  writeLine(streams.err, {"error:"});
   std::string after = " ";
   after += reason;
-  writePathLine(err, "", path, after);
+  writePathLine(streams.err, streams.err_kind, "", path, after);
+}
+
+// The line that tells the user which answer was not used as meant.
+void showUnusableAnswer(ProgramStreams& streams, const UnusableAnswer& answer) {
+  std::string where = "\"";
+  where += answer.prompt;
+  where += "\" at object ";
+  where += std::to_string(answer.object);
+  std::string line = kProgram;
+  line += ": ";
+  if (answer.why == UnusableAnswer::kEnded) {
+    line += "the answers ended at ";
+  } else {
+    line += "answer \"";
+    line += answer.answer;
+    line += "\" to ";
+  }
+  line += where;
+  switch (answer.why) {
+    case UnusableAnswer::kNotANumber:
+      line += " is not a number";
+      break;
+    case UnusableAnswer::kTooLarge:
+      line += " is too large for a float";
+      break;
+    case UnusableAnswer::kEnded:
+      break;
+    case UnusableAnswer::kDecimalComma:
+      line += " has a comma in its number: the digits before it were stored, and the rest "
+              "was read as further answers";
+      writeTextLine(streams.err, streams.err_kind, line);
+      return;
+  }
+  line += "; the remaining objects were passed unchanged";
+  writeTextLine(streams.err, streams.err_kind, line);
 }
 
 }  // namespace
 
-int runFrame(const std::vector<std::filesystem::path>& arguments,
-             std::istream& in, std::ostream& out, std::ostream& err,
-             OutputKind out_kind) {
+int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
+  std::ostream& out = streams.out;
+  const std::string first = arguments.empty() ? std::string() : argumentText(arguments[0]);
+  if (first == "--version") return writeVersion(out, kProgram);
   showBanner(out);
-  if (arguments.empty()) {
-    writeLine(out, {});
-    writeLine(out, {"syntax:"});
-    writeLine(out, {"plaxit infile.level"});
-    return kSuccess;
+  if (arguments.empty() || first == "--help" || first == "-h") {
+    showUsage(out);
+    return kExitSuccess;
   }
 
   const std::filesystem::path& input_path = arguments.front();
   LevelImage image;
   std::string reason;
   if (!load(input_path, &image, &reason)) {
-    showError(err, input_path, reason);
-    return kFailure;
+    showError(streams, input_path, reason);
+    return kExitFailure;
   }
   if (!hasLevelHeader(image)) {
-    showError(err, input_path, "is not a valid level file!");
-    return kSuccess;
+    showError(streams, input_path, "is not a valid level file!");
+    return kExitFailure;
   }
   // Found now, not after the user has made every edit.
   const std::filesystem::path output_path = outputPathFor(input_path);
-  if (!checkCanSave(output_path, &reason)) {
-    showError(err, output_path, reason);
-    return kFailure;
+  if (!checkCanSave(output_path, image.length, &reason)) {
+    showError(streams, output_path, reason);
+    return kExitFailure;
   }
 
-  reviewWalk(image, in, out, out_kind);
+  const std::optional<UnusableAnswer> unusable =
+      reviewWalk(image, streams.in, out, streams.out_kind);
 
   writeLine(out, {"WARNING: This output file may not work with Airfix Dogfighter!"});
   writeLine(out, {" You have to successfully load&save it at least once in the "
-            "game's Level Editor before anything else!"});
-  writePathLine(out, "(over)writing output file ", output_path, "");
+                  "game's Level Editor before anything else!"});
+  writePathLine(out, streams.out_kind, "(over)writing output file ", output_path, "");
+  int status = kExitSuccess;
   if (!save(std::move(image), output_path, &reason)) {
-    showError(err, output_path, reason);
-    return kFailure;
+    showError(streams, output_path, reason);
+    status = kExitFailure;
   }
-  return kSuccess;
+  if (unusable) {
+    showUnusableAnswer(streams, *unusable);
+    status = kExitFailure;
+  }
+  return status;
 }
 
 }  // namespace plaxit

@@ -4,29 +4,27 @@
 #define PLAXIT_CONSOLE_RUN_FRAME_H_
 
 #include <filesystem>
-#include <istream>
-#include <ostream>
 #include <vector>
 
-#include "console/level_text.h"
+#include "console/program_streams.h"
 
 namespace plaxit {
 
 // Runs plaxit on the command-line `arguments` (those behind the program's
 // name): prints the banner, then the usage text when no level file is
-// named; otherwise loads the level file named by the first argument
-// (further arguments are ignored), rejects it unless it has the level
-// header, makes sure its output file can be saved, runs the review walk on
-// it with answers from `in`, prints the closing warnings and saves the
-// edited copy to the path with ".plaxed" appended. Displays go to `out`,
-// shown for an `out_kind` output; error texts to `err`. Never writes the
-// level file itself.
-// Returns the exit status: 0 on success, for the usage text and for a file
-// without the level header; 1 when the level file cannot be read or the
-// output file cannot be saved (then no output file is created or changed).
-int runFrame(const std::vector<std::filesystem::path>& arguments,
-             std::istream& in, std::ostream& out, std::ostream& err,
-             OutputKind out_kind);
+// named (or for --help and -h); otherwise loads the level file named by the
+// first argument (further arguments are ignored), rejects it unless it has
+// the level header, makes sure its output file can be saved, runs the
+// review walk on it with answers from `streams.in`, prints the closing
+// warnings and saves the edited copy to the path with ".plaxed" appended.
+// Displays go to `streams.out`, error texts to `streams.err`. Never writes
+// the level file itself. --version prints "plaxit VERSION" alone.
+// Returns the exit status: 0 on success and for the usage text; 1 when the
+// level file cannot be read or has no level header (then no output file is
+// created or changed), when the output file cannot be saved, or when an
+// answer could not be used as it was meant (the output is written all the
+// same, as the walk left it, and a line on `streams.err` says which answer).
+int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams);
 
 }  // namespace plaxit
 

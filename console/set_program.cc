@@ -86,20 +86,19 @@ bool isRecordNumber(const std::string& text) {
 // Reads the command line into `*level` and `*changes`. Returns the exit
 // status to end with at once (--help or a wrong call), or nothing.
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
-                            std::ostream& out, std::ostream& err,
-                            std::filesystem::path* level,
+                            ProgramStreams& streams, std::filesystem::path* level,
                             std::vector<Change>* changes) {
   for (const std::filesystem::path& argument : arguments) {
     if (argumentText(argument) == "--help") {
-      out << kUsage << std::flush;
+      streams.out << kUsage << std::flush;
       return kExitSuccess;
     }
-    if (argumentText(argument) == "--version") return writeVersion(out, kProgram);
+    if (argumentText(argument) == "--version") return writeVersion(streams.out, kProgram);
   }
-  if (arguments.empty()) return usageError(err, kProgram, "no level file given");
+  if (arguments.empty()) return usageError(streams, kProgram, "no level file given");
   *level = arguments[0];
   if (argumentText(*level).starts_with("-") && argumentText(*level) != "-")
-    return usageError(err, kProgram, "unknown option '" + argumentText(*level) + "'");
+    return usageError(streams, kProgram, "unknown option '" + argumentText(*level) + "'");
   int number = 0;
   bool number_has_change = true;
   std::string number_text;
@@ -107,34 +106,34 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     const std::string text = argumentText(arguments[i]);
     if (isRecordNumber(text)) {
       if (!number_has_change)
-        return usageError(err, kProgram,
+        return usageError(streams, kProgram,
                           "record " + number_text + " has no FIELD=VALUE behind it");
       int parsed = 0;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
       if (result.ec != std::errc() || parsed == 0)
-        return usageError(err, kProgram, "'" + text + "': no such record");
+        return usageError(streams, kProgram, "'" + text + "': no such record");
       number = parsed;
       number_text = text;
       number_has_change = false;
       continue;
     }
     if (text.find('=') == std::string::npos)
-      return usageError(err, kProgram,
+      return usageError(streams, kProgram,
                         "'" + text + "': expected a record number or FIELD=VALUE");
     if (number == 0)
-      return usageError(err, kProgram,
+      return usageError(streams, kProgram,
                         "'" + text + "': give the record's number before it");
     Change change;
     const std::string reason = readChange(text, number, &change);
     if (!reason.empty())
-      return usageError(err, kProgram, "'" + text + "': " + reason);
+      return usageError(streams, kProgram, "'" + text + "': " + reason);
     changes->push_back(change);
     number_has_change = true;
   }
   if (changes->empty() && number == 0)
-    return usageError(err, kProgram, "no change given");
+    return usageError(streams, kProgram, "no change given");
   if (!number_has_change)
-    return usageError(err, kProgram,
+    return usageError(streams, kProgram,
                       "record " + number_text + " has no FIELD=VALUE behind it");
   return std::nullopt;
 }
@@ -153,15 +152,16 @@ FoundRecord& numbered(std::vector<FoundRecord>& records, int number) {
 
 }  // namespace
 
-int setProgram(const std::vector<std::filesystem::path>& arguments,
-               std::ostream& out, std::ostream& err, OutputKind out_kind) {
+int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
+  std::ostream& out = streams.out;
+  const TerminalKind out_kind = streams.out_kind;
   std::filesystem::path level;
   std::vector<Change> changes;
-  if (const std::optional<int> status = readCall(arguments, out, err, &level, &changes))
+  if (const std::optional<int> status = readCall(arguments, streams, &level, &changes))
     return *status;
 
   LevelImage image;
-  if (!loadLevel(kProgram, level, &image, err)) return kExitFailure;
+  if (!loadLevel(kProgram, level, &image, streams)) return kExitFailure;
   std::string reason;
 
   // The records as plaxit-list numbers them in the level as it is: an
@@ -172,22 +172,22 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
 
   for (const Change& change : changes) {
     if (change.number > static_cast<int>(records.size()))
-      return usageError(err, kProgram,
+      return usageError(streams, kProgram,
                         "record " + std::to_string(change.number) +
                             ": no such record (the level has " +
                             std::to_string(records.size()) + ")");
     const ObjectRecord& record = numbered(records, change.number).record;
     if (change.field->kind == FieldKind::kRoom && !record.offersGableGarden())
       return usageError(
-          err, kProgram,
+          streams, kProgram,
           "'" + change.argument + "': record " + std::to_string(change.number) +
               "'s room has " + std::to_string(record.room().size()) +
               " letters; only a room of 11 letters can become gablegarden");
   }
 
   const std::filesystem::path output = outputPathFor(level);
-  if (!checkCanSave(output, &reason)) {
-    writeFileError(err, kProgram, output, reason);
+  if (!checkCanSave(output, image.length, &reason)) {
+    writeFileError(streams, kProgram, output, reason);
     return kExitFailure;
   }
 
@@ -202,9 +202,10 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
   for (int number : changed) {
     const FoundRecord& found = numbered(records, number);
     if (found.inside != 0)
-      err << kProgram << ": warning: record " << number << " lies inside record "
-          << found.inside << ": changing it changes record " << found.inside << "\n"
-          << std::flush;
+      writeError(streams, kProgram,
+                 "warning: record " + std::to_string(number) + " lies inside record " +
+                     std::to_string(found.inside) + ": changing it changes record " +
+                     std::to_string(found.inside));
     before.push_back(recordCells(found, out_kind));
     before.back().insert(before.back().begin(), "before");
   }
@@ -218,10 +219,10 @@ int setProgram(const std::vector<std::filesystem::path>& arguments,
     rows.back().insert(rows.back().begin(), "after");
   }
   writeAligned(out, headings, rows, 1);
-  writePathLine(out, "(over)writing output file ", output, "");
+  writePathLine(out, out_kind, "(over)writing output file ", output, "");
   // The records' views are not used from here on: the save takes the image.
   if (!save(std::move(image), output, &reason)) {
-    writeFileError(err, kProgram, output, reason);
+    writeFileError(streams, kProgram, output, reason);
     return kExitFailure;
   }
   return kExitSuccess;

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "console/level_text.h"
+#include "console/program_streams.h"
 
 namespace plaxit {
 
@@ -20,8 +20,7 @@ namespace plaxit {
 // to `out`; warnings and errors to `err`.
 // Returns 0 on success, 1 when the level cannot be read or the output
 // cannot be saved, 2 for a wrong call (then no file is written).
-int setProgram(const std::vector<std::filesystem::path>& arguments,
-               std::ostream& out, std::ostream& err, OutputKind out_kind);
+int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -1,23 +1,38 @@
-#include "console/level_text.h"
+#include "console/terminal_text.h"
 
-#include "platform/platform.h"
+#include "console/utf8_text.h"
 
 namespace plaxit {
 
-OutputKind standardOutputKind() {
-  return isTerminal(StandardStream::kOutput) ? OutputKind::kTerminal
-                                             : OutputKind::kFileOrPipe;
+namespace {
+
+bool isBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-std::string visibleText(std::string_view text, OutputKind kind) {
-  std::string shown(text);
-  if (kind == OutputKind::kTerminal) {
-    for (char& c : shown) {
-      const auto byte = static_cast<unsigned char>(c);
-      if ((byte >= 0x01 && byte <= 0x1F) || byte == 0x7F) c = '?';
-    }
+}  // namespace
+
+std::string visibleText(std::string_view text, TerminalKind kind) {
+  if (kind == TerminalKind::kNone) return std::string(text);
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    const char32_t c = unit.code_point;
+    bool hidden = c < 0x20 || c == 0x7F || (unit.valid && isBidiControl(c));
+    // A C1 control, as a code point or as a byte that is not UTF-8.
+    if (kind == TerminalKind::kUtf8 && c >= 0x80 && c <= 0x9F) hidden = true;
+    if (hidden)
+      shown += '?';
+    else
+      shown.append(text.substr(at, unit.size));
+    at += unit.size;
   }
   return shown;
+}
+
+std::string visibleUnicode(std::string_view text, TerminalKind kind) {
+  return visibleText(text, kind == TerminalKind::kNone ? kind : TerminalKind::kUtf8);
 }
 
 }  // namespace plaxit

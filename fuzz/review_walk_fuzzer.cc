@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::ostream out(nullptr);  // discards everything
   // Terminal output runs every text through the filter for control bytes.
-  plaxit::reviewWalk(image, in, out, plaxit::OutputKind::kTerminal);
+  plaxit::reviewWalk(image, in, out, plaxit::TerminalKind::kUtf8);
 
   if (image.length != static_cast<std::int32_t>(level_size)) std::abort();
   if (script.empty() && level_size > 0 &&

@@ -11,6 +11,7 @@ import pty
 import select
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -62,9 +63,77 @@ class Terminal:
         return os.waitstatus_to_exitcode(status)
 
 
+# What must never reach a terminal from a level, a path or an answer: C0
+# controls, DEL, C1 controls (as a byte outside UTF-8 and as U+0080 to
+# U+009F) and the bidirectional overrides and isolates.
+FORBIDDEN = [b"\x1b", b"\x07", b"\x7f", b"\x9b", b"\xc2\x9b", b"\xe2\x80\xae", b"\xe2\x81\xa6"]
+HOSTILE_LABEL = b"a\x1b[2J\x9b" + b"2J\xc2\x9b" + b"2J\xe2\x80\xaeexe.gpj\xe2\x81\xa6x\x07\x7f"
+HOSTILE_SHOWN = b"a?[2J?2J?2J?exe.gpj?x??"
+
+
+def check_screen(screen, what):
+    for forbidden in FORBIDDEN:
+        if forbidden in screen:
+            sys.exit("%s: %r reached the terminal: %r" % (what, forbidden, screen))
+
+
+def check_every_program(args, work):
+    """Every program, in every format, on a terminal; and standard error
+    judged apart from standard output."""
+    name = "esc\x1b[2J\x9b.level"
+    path = os.path.join(work.encode(), name.encode("utf-8", "surrogateescape"))
+    record = b"MODL" + b"car\0" + b"\0" * 24 + b"eleven_room\0" + HOSTILE_LABEL + b"\0n\0"
+    with open(path, "wb") as f:
+        f.write(b"FHOU" + record)
+    level = path.decode("utf-8", "surrogateescape")
+    runs = [
+        ([args.plaxit, level], b"0\n"),
+        ([args.plaxit_list, level], b""),
+        ([args.plaxit_list, "--csv", level], b""),
+        ([args.plaxit_set, level, "1", "x=1", "room=gablegarden"], b""),
+        ([args.plaxit_set, level + ".missing", "1", "x=1"], b""),
+    ]
+    for argv, answers in runs:
+        term = Terminal([os.path.abspath(argv[0])] + argv[1:], work)
+        if answers:
+            term.wait_for(b"your choice: ")
+            term.type(answers)
+        term.wait_for_exit()
+        check_screen(term.screen, os.path.basename(argv[0]))
+        missing = any(a.endswith(".missing") for a in argv)
+        if not missing and HOSTILE_SHOWN not in term.screen:
+            sys.exit("%s: the label is not shown as %r: %r" % (argv, HOSTILE_SHOWN, term.screen))
+
+    # Standard output to a file keeps the bytes; standard error on a
+    # terminal shows them as "?".
+    master, slave = pty.openpty()
+    with open(os.path.join(work, "listing"), "wb") as listing:
+        done = subprocess.run([os.path.abspath(args.plaxit_list), level, "no-such-word", level],
+                              stdout=listing, stderr=slave, cwd=work)
+    os.close(slave)
+    shown = b""
+    while True:
+        try:
+            data = os.read(master, 4096)
+        except OSError:
+            break
+        if not data:
+            break
+        shown += data
+    os.close(master)
+    if done.returncode != 2:
+        sys.exit("plaxit-list with three operands ended with %d" % done.returncode)
+    check_screen(shown, "standard error on a terminal")
+    if b"esc?[2J?.level" not in shown:
+        sys.exit("the argument is not shown as it should be: %r" % shown)
+    print("terminal sessions: every program shows C0, C1 and bidirectional controls as ?")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plaxit", required=True)
+    parser.add_argument("--plaxit-list", required=True)
+    parser.add_argument("--plaxit-set", required=True)
     parser.add_argument("--examples", required=True)
     args = parser.parse_args()
 
@@ -115,6 +184,7 @@ def main():
         if term.wait_for_exit() != 0 or b"\x1b" in term.screen:
             sys.exit("an escape character reached the terminal: %r" % term.screen)
         print("terminal session: control characters in texts shown as ?")
+        check_every_program(args, work)
     finally:
         shutil.rmtree(work, True)
 

@@ -1,104 +1,20 @@
 #!/usr/bin/env python3
-"""Process-level tests of the built plaxit binary: what a user sees on the
+"""Process-level tests of the built programs: what a user sees on the
 console, the exit status, and the files left behind.
 
-Usage: plaxit_test.py --plaxit PATH [--emulator CMD] --examples DIR
-With --emulator (a Windows build under Wine) console lines end in CR LF.
+Usage: plaxit_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
+                      --examples DIR [--emulator CMD] [--sanitized]
 """
-import argparse
 import os
-import re
-import glob
-import resource
-import shlex
 import shutil
-import signal
-import stat
-import struct
 import subprocess
-import sys
+import struct
 import tempfile
-import time
 import unittest
 
-ARGS = None
-
-RULE = "=" * 60
-BANNER = [
-    RULE,
-    "WARNING: This is only a quick hack that makes moving objects in Airfix "
-    "Dogfighter .level files possible.",
-    "It works, but doesn't check for errors, so always keep backup copies of "
-    "your level files!",
-    RULE,
-]
-CLOSING = [
-    "WARNING: This output file may not work with Airfix Dogfighter!",
-    " You have to successfully load&save it at least once in the game's Level "
-    "Editor before anything else!",
-]
-
-
-def newline():
-    return "\r\n" if ARGS.emulator else "\n"
-
-
-def lines(*texts):
-    """The console text of whole lines, as the platform ends them."""
-    return "".join(t + newline() for t in texts).encode()
-
-
-# Every test works in a folder whose name holds letters outside ASCII, as
-# players' folders do.
-FOLDER_PREFIX = "plaxit Bob’s Документы "
-
-
-def command_for(args, wrapper=(), program=None):
-    command = list(wrapper) + (shlex.split(ARGS.emulator) if ARGS.emulator else [])
-    return command + [os.path.abspath(program or ARGS.plaxit)] + args
-
-
-def traced_environment():
-    """LeakSanitizer cannot work under ptrace: a sanitized build run under
-    strace checks everything else."""
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    return env
-
-
-def run(args, cwd, answers=b"", limit_memory=None, wrapper=(), program=None,
-        locale=None):
-    def limits():
-        if limit_memory:
-            resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
-    env = traced_environment() if wrapper else dict(os.environ)
-    if locale:
-        env["LC_ALL"] = locale
-    done = subprocess.run(command_for(args, wrapper, program), cwd=cwd, input=answers,
-                          env=env,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=120, preexec_fn=limits)
-    return done.returncode, done.stdout, done.stderr
-
-
-def posix_only(test):
-    """Marks a test of what only a POSIX system has (permission bits,
-    signals, strace, mounts)."""
-    def wrapped(self, *args):
-        if ARGS.emulator:
-            self.skipTest("POSIX only")
-        return test(self, *args)
-    return wrapped
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
+import process_support as support
+from process_support import (BANNER, CLOSING, FOLDER_PREFIX, example_record, lines,
+                             newline, read, run, write)
 
 
 class PlaxitProcessTest(unittest.TestCase):
@@ -122,7 +38,7 @@ class PlaxitProcessTest(unittest.TestCase):
     def test_file_without_level_header(self):
         write(self.path("bad.level"), b"fhouOBJE")
         status, out, err = run(["bad.level"], self.dir)
-        self.assertEqual(0, status)
+        self.assertEqual(1, status)
         self.assertEqual(lines(*BANNER), out)
         self.assertEqual(lines("", "error:", "bad.level is not a valid level file!"), err)
         self.assertEqual(["bad.level"], self.listing())
@@ -145,7 +61,7 @@ class PlaxitProcessTest(unittest.TestCase):
         write(self.path("sub dir", "my level"), b"FHOU")
         given_paths = ["sub dir/my level", "./sub dir/../sub dir/my level",
                        self.path("sub dir", "my level")]
-        if ARGS.emulator:  # Windows: backslashes separate folders too
+        if support.ARGS.emulator:  # Windows: backslashes separate folders too
             given_paths += ["sub dir\\my level", ".\\sub dir\\my level"]
         for given in given_paths:
             status, out, _ = run([given], self.dir)
@@ -185,7 +101,7 @@ class PlaxitProcessTest(unittest.TestCase):
         self.assertEqual([], self.listing())
 
     def test_edits_the_example_level_through_a_pipe(self):
-        example = read(os.path.join(ARGS.examples, "dock.level"))
+        example = read(os.path.join(support.ARGS.examples, "dock.level"))
         write(self.path("dock.level"), example)
         # Pass the first object, move the second into gablegarden and set its
         # y position, then skip the rest.
@@ -218,14 +134,14 @@ class NamesTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "names-")
         self.addCleanup(shutil.rmtree, self.dir, True)
-        self.example = read(os.path.join(ARGS.examples, "dock.level"))
+        self.example = read(os.path.join(support.ARGS.examples, "dock.level"))
 
     def locales(self):
         """The system's own locale, and under Wine also a Russian one where
         it is installed: Wine takes the Windows code page (1252 or 1251)
         from it, and no code page may change a name."""
         found = [None]
-        if ARGS.emulator and shutil.which("locale"):
+        if support.ARGS.emulator and shutil.which("locale"):
             have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
             if "ru_RU.utf8" in have.split():
                 found.append("ru_RU.UTF-8")
@@ -279,135 +195,19 @@ class NamesTest(unittest.TestCase):
                              read(os.path.join(self.dir, look_alike + ".plaxed")), name)
 
 
-class SaveTest(unittest.TestCase):
-    """A save never loses work: checked before the first question, durable,
-    exclusive, and cleaned up when interrupted."""
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "save-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-
-    def path(self, *names):
-        return os.path.join(self.dir, *names)
-
-    def temporary_files(self):
-        return glob.glob(self.path(".plaxit-*"))
-
-    @posix_only
-    def test_output_gets_the_permission_bits_of_the_level(self):
-        old_umask = os.umask(0o022)
-        self.addCleanup(os.umask, old_umask)
-        for mode, expected in [(0o600, 0o600), (0o640, 0o640), (0o666, 0o644),
-                               (0o4755, 0o755)]:
-            write(self.path("in.level"), b"FHOU")
-            os.chmod(self.path("in.level"), mode)
-            status, _, err = run(["in.level"], self.dir)
-            self.assertEqual((0, b""), (status, err))
-            got = stat.S_IMODE(os.stat(self.path("in.level.plaxed")).st_mode)
-            self.assertEqual(oct(expected), oct(got), oct(mode))
-            os.remove(self.path("in.level.plaxed"))
-
-    @posix_only
-    def test_read_only_folder_ends_the_run_before_any_question(self):
-        folder = self.path("mounted")
-        os.makedirs(folder)
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "none", folder],
-                          stderr=subprocess.DEVNULL).returncode != 0:
-            self.skipTest("cannot mount a tmpfs here")
-        self.addCleanup(subprocess.run, ["umount", "-l", folder])
-        write(os.path.join(folder, "in.level"), b"FHOU" + example_record(
-            b"OBJE", b"box", (0,) * 6, b"room", b"crate"))
-        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
-        status, out, err = run(["mounted/in.level"], self.dir, b"2 5 1")
-        self.assertEqual(1, status)
-        self.assertEqual(lines(*BANNER), out)
-        self.assertEqual(lines("", "error:", "mounted/in.level.plaxed cannot be "
-                               "written: Read-only file system"), err)
-        self.assertEqual(["in.level"], os.listdir(folder))
-
-    @posix_only
-    def test_save_is_flushed_renamed_and_its_folder_synced_in_order(self):
-        if not shutil.which("strace"):
-            self.skipTest("strace is not installed")
-        write(self.path("in.level"), b"FHOU")
-        trace = self.path("trace")
-        status, _, err = run(["in.level"], self.dir, wrapper=[
-            "strace", "-f", "-o", trace, "-e",
-            "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,unlink,close"])
-        self.assertEqual((0, b""), (status, err))
-        calls = [line.strip() for line in open(trace, encoding="utf-8", errors="replace")
-                 if ".plaxit-" in line or "fsync" in line or "O_DIRECTORY" in line]
-        text = "\n".join(calls)
-        steps = [
-            # The check before the first question: create and remove.
-            r'openat\(AT_FDCWD, "\.plaxit-[0-9a-f]{8}\.tmp", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0666\) = \d+',
-            r'unlink\("\.plaxit-[0-9a-f]{8}\.tmp"\)',
-            # The save.
-            r'openat\(AT_FDCWD, "\.plaxit-[0-9a-f]{8}\.tmp", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0644\) = (\d+)',
-            r'fsync\(\1\)\s*= 0',
-            r'rename\("\.plaxit-[0-9a-f]{8}\.tmp", "in\.level\.plaxed"\)\s*= 0',
-            r'openat\(AT_FDCWD, "\.", O_RDONLY[A-Z_|]*O_DIRECTORY[A-Z_|]*\)\s*= (\d+)',
-            r'fsync\(\2\)\s*= 0',
-        ]
-        self.assertRegex(text, "(?s)" + ".*".join(steps), text)
-        self.assertEqual([], self.temporary_files())
-
-    @posix_only
-    def test_interrupted_save_removes_its_temporary_file(self):
-        if not shutil.which("strace"):
-            self.skipTest("strace is not installed")
-        data = b"FHOU" + os.urandom(1 << 20)
-        write(self.path("in.level"), data)
-        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-            write(self.path("in.level.plaxed"), b"older edits")
-            # The flush to disk is held back two seconds: the save is then
-            # surely under way, its temporary file written, when the signal comes.
-            tracer = subprocess.Popen(
-                command_for(["in.level"], ["strace", "-o", os.devnull, "-e", "trace=fsync",
-                                           "-e", "inject=fsync:delay_enter=2000000"]),
-                cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, env=traced_environment())
-            deadline = time.time() + 20
-            while not [f for f in self.temporary_files()
-                       if os.path.getsize(f) == len(data)]:
-                self.assertLess(time.time(), deadline, "no temporary file appeared")
-                time.sleep(0.01)
-            with open("/proc/%d/task/%d/children" % (tracer.pid, tracer.pid)) as f:
-                plaxit_pid = int(f.read().split()[0])
-            os.kill(plaxit_pid, signal_number)
-            # strace ends as the program it traced ended.
-            self.assertEqual(-signal_number, tracer.wait(timeout=20))
-            self.assertEqual([], self.temporary_files(), signal_number)
-            self.assertEqual(b"older edits", read(self.path("in.level.plaxed")))
-
-    @posix_only
-    def test_a_number_of_thirty_million_digits_is_read_in_little_memory(self):
-        if ARGS.sanitized:
-            self.skipTest("sanitizers reserve more address space than the limit")
-        data = b"FHOU" + example_record(b"OBJE", b"box", (0,) * 6, b"room", b"crate")
-        write(self.path("in.level"), data)
-        digits = 30 * 1000 * 1000
-        answers = b"2 1" + b"0" * digits + b"e-" + str(digits).encode() + b" 0"
-        status, _, err = run(["in.level"], self.dir, answers, limit_memory=32 << 20)
-        self.assertEqual((0, b""), (status, err))
-        expected = bytearray(data)
-        expected[12:16] = struct.pack("<f", 1.0)
-        self.assertEqual(bytes(expected), read(self.path("in.level.plaxed")))
-
-
 class CompanionTest(unittest.TestCase):
     """plaxit-list and plaxit-set as a user calls them, on any platform."""
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "companions-")
         self.addCleanup(shutil.rmtree, self.dir, True)
-        self.example = read(os.path.join(ARGS.examples, "dock.level"))
+        self.example = read(os.path.join(support.ARGS.examples, "dock.level"))
 
     def list(self, *args):
-        return run(list(args), self.dir, program=ARGS.plaxit_list)
+        return run(list(args), self.dir, program=support.ARGS.plaxit_list)
 
     def set(self, *args):
-        return run(list(args), self.dir, program=ARGS.plaxit_set)
+        return run(list(args), self.dir, program=support.ARGS.plaxit_set)
 
     def test_help_and_wrong_calls(self):
         write(os.path.join(self.dir, "dock.level"), self.example)
@@ -415,7 +215,7 @@ class CompanionTest(unittest.TestCase):
             (self.list, ["--help"], 0, b"usage: plaxit-list", b""),
             (self.list, [], 2, b"", b"plaxit-list: no level file given"),
             (self.list, ["--nope", "dock.level"], 2, b"", b"plaxit-list: unknown option"),
-            (self.list, ["missing.level"], 1, b"", b"plaxit-list: missing.level: cannot be read: "),
+            (self.list, ["missing.level"], 2, b"", b"plaxit-list: missing.level: cannot be read: "),
             (self.set, ["--help"], 0, b"usage: plaxit-set", b""),
             (self.set, ["dock.level"], 2, b"", b"plaxit-set: no change given"),
             (self.set, ["dock.level", "2", "y=1,5"], 2, b"",
@@ -426,7 +226,7 @@ class CompanionTest(unittest.TestCase):
             self.assertEqual(status, got_status, args)
             self.assertTrue(out.startswith(out_starts), (args, out))
             self.assertTrue(err.startswith(err_starts), (args, err))
-            if status == 2:
+            if status == 2 and b"--help" in err:
                 self.assertEqual(2, len(err.splitlines()), args)
                 self.assertTrue(err.endswith(b" --help'." + newline().encode()), args)
         self.assertEqual(["dock.level"], os.listdir(self.dir))
@@ -465,13 +265,6 @@ class CompanionTest(unittest.TestCase):
                                        b"x,y,z,rx,ry,rz,inside\r\n1,8,OBJE,fuel_crate,"))
 
 
-def example_record(*args):
-    """One record's bytes, from the generator of the example level."""
-    sys.path.insert(0, ARGS.examples)
-    from make_example_level import record
-    return record(*args)
-
-
 class HostileLevelTest(unittest.TestCase):
     """Level files travel between players: whatever their bytes, plaxit must
     not crash, must leave the input alone and must write an output file of
@@ -491,18 +284,25 @@ class HostileLevelTest(unittest.TestCase):
         write(path, data)
         # Under an emulator, where starts are slow, only the run without
         # answers: the walk itself is the same code as on the host.
-        for answers in (b"",) if ARGS.emulator else (self.ANSWERS, b""):
+        for answers in (b"",) if support.ARGS.emulator else (self.ANSWERS, b""):
             if os.path.exists(output):
                 os.remove(output)
             status, out, err = run(["hostile.level"], self.dir, answers)
             self.assertEqual(data, read(path), label)
             if data[:4] != b"FHOU":
-                self.assertEqual(0, status, label)
+                self.assertEqual(1, status, label)
                 self.assertEqual(lines("", "error:", "hostile.level is not a valid level file!"),
                                  err, label)
                 self.assertFalse(os.path.exists(output), label)
                 return
-            self.assertEqual((0, b""), (status, err), label)
+            if answers:
+                # The answers end in a number too large for a float, where
+                # the records reach that far; that is reported.
+                self.assertIn(status, (0, 1), label)
+                self.assertTrue(status == 0 and err == b"" or err.startswith(
+                    b'plaxit: answer "1e39" to "change z rotation to:"'), (label, err))
+            else:
+                self.assertEqual((0, b""), (status, err), label)
             self.assertEqual(len(data), len(read(output)), label)
         self.assertEqual(data, read(output), label)
         self.assertEqual(records, out.count(b" found: "), label)
@@ -511,7 +311,7 @@ class HostileLevelTest(unittest.TestCase):
         obje = example_record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"eleven_room", b"crate")
         modl = example_record(b"MODL", b"jet", (1, 2, 3, 4, 5, 6), b"hangar", b"spit", b"s1")
         # Under an emulator every start is slow: try every ninth cut there.
-        step = 9 if ARGS.emulator else 1
+        step = 9 if support.ARGS.emulator else 1
         for whole in (obje, modl):
             for cut in range(4, len(whole), step):
                 self.check("%s cut to %d" % (whole[:4], cut), b"FHOU" + whole[:cut], 0)
@@ -538,16 +338,8 @@ class HostileLevelTest(unittest.TestCase):
 
 
 def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--plaxit", required=True)
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--examples", required=True)
-    parser.add_argument("--plaxit-list", required=True)
-    parser.add_argument("--plaxit-set", required=True)
-    parser.add_argument("--sanitized", action="store_true")
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    argv = support.parse_arguments()
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

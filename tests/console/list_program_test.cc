@@ -12,6 +12,7 @@
 #include "level/little_endian.h"
 #include "tests/example_level.h"
 #include "tests/level_fixture.h"
+#include "tests/program_run.h"
 #include "tests/temp_dir.h"
 
 namespace plaxit {
@@ -24,18 +25,10 @@ using testing::RecordBytes;
 using testing::TempDir;
 using testing::writeFile;
 
-struct Listed {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Listed = testing::Ran;
 
-Listed list(const std::vector<std::string>& args,
-            OutputKind kind = OutputKind::kFileOrPipe) {
-  std::vector<std::filesystem::path> arguments(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = listProgram(arguments, out, err, kind);
-  return {status, out.str(), err.str()};
+Listed list(const std::vector<std::string>& args, TerminalKind kind = TerminalKind::kNone) {
+  return testing::runWith(listProgram, args, "", kind);
 }
 
 const char kExampleListing[] =
@@ -74,7 +67,8 @@ TEST(ListProgramTest, AWordKeepsTheRecordsThatMentionIt) {
   };
   for (const auto& c : cases) {
     const Listed listed = list({dir.file("dock.level"), c.word});
-    EXPECT_EQ(0, listed.status) << c.word;
+    // As grep: 1 when the word matches no record.
+    EXPECT_EQ(c.numbers.empty() ? 1 : 0, listed.status) << c.word;
     std::istringstream lines(listed.out);
     std::string line;
     std::getline(lines, line);
@@ -126,9 +120,9 @@ TEST(ListProgramTest, ControlCharactersFollowTheTerminalRule) {
   hostile.label = "\x1b[2J";
   writeFile(dir.file("t.level"), kHeader + hostile.bytes());
   EXPECT_NE(std::string::npos,
-            list({dir.file("t.level")}, OutputKind::kTerminal).out.find("  ?[2J  "));
+            list({dir.file("t.level")}, TerminalKind::kUtf8).out.find("  ?[2J  "));
   EXPECT_NE(std::string::npos,
-            list({dir.file("t.level")}, OutputKind::kFileOrPipe).out.find("  \x1b[2J  "));
+            list({dir.file("t.level")}, TerminalKind::kNone).out.find("  \x1b[2J  "));
 }
 
 TEST(ListProgramTest, Calls) {
@@ -153,8 +147,8 @@ TEST(ListProgramTest, Calls) {
        "plaxit-list: unknown option '--cvs'\nTry 'plaxit-list --help'.\n"},
       {{level, "a", "b"}, 2, nullptr,
        "plaxit-list: too many arguments from 'b' on\nTry 'plaxit-list --help'.\n"},
-      {{dir.file("missing.level")}, 1, nullptr, "plaxit-list: "},
-      {{dir.file("bad.level")}, 1, nullptr, "plaxit-list: "},
+      {{dir.file("missing.level")}, 2, nullptr, "plaxit-list: "},
+      {{dir.file("bad.level")}, 2, nullptr, "plaxit-list: "},
   };
   for (const auto& c : cases) {
     const Listed listed = list(c.args);

@@ -74,7 +74,7 @@ struct Walk {
 };
 
 Walk walk(const std::string& level, const std::string& answers,
-          OutputKind out_kind = OutputKind::kFileOrPipe) {
+          TerminalKind out_kind = TerminalKind::kNone) {
   LevelImage image = imageOf(level);
   std::istringstream in(answers);
   std::ostringstream out;
@@ -252,13 +252,13 @@ TEST(ReviewWalkTest, ControlCharactersReachOnlyAFileOrAPipe) {
   hostile.name = "(over)\bwriting";
   const std::string level = kHeader + hostile.bytes();
   static const struct {
-    OutputKind kind;
+    TerminalKind kind;
     const char* shown;
   } cases[] = {
-      {OutputKind::kFileOrPipe,
+      {TerminalKind::kNone,
        "MODL found: \x1b]0;owned\x07\x1b[2J\nroom: r\x7fo\x01om\r\nxxx\n"
        "type: j\x1bt\nname: (over)\bwriting\n"},
-      {OutputKind::kTerminal,
+      {TerminalKind::kUtf8,
        "MODL found: ?]0;owned??[2J\nroom: r?o?om??xxx\n"
        "type: j?t\nname: (over)?writing\n"},
   };

@@ -9,6 +9,7 @@
 #include "console/review_walk.h"
 #include "tests/example_level.h"
 #include "tests/level_fixture.h"
+#include "tests/program_run.h"
 #include "tests/temp_dir.h"
 
 namespace plaxit {
@@ -21,17 +22,10 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-struct SetResult {
-  int status;
-  std::string out;
-  std::string err;
-};
+using SetResult = testing::Ran;
 
 SetResult set(const std::vector<std::string>& args) {
-  std::vector<std::filesystem::path> arguments(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = setProgram(arguments, out, err, OutputKind::kFileOrPipe);
-  return {status, out.str(), err.str()};
+  return testing::runWith(setProgram, args);
 }
 
 // What plaxit's own walk writes for `answers` on the example level.
@@ -39,7 +33,7 @@ std::string walked(const std::string& answers) {
   LevelImage image = imageOf(exampleLevel());
   std::istringstream in(answers);
   std::ostringstream out;
-  reviewWalk(image, in, out, OutputKind::kFileOrPipe);
+  reviewWalk(image, in, out, TerminalKind::kNone);
   return bytesOf(image);
 }
 
