@@ -175,6 +175,24 @@ class NamesTest(unittest.TestCase):
             self.assertEqual(lines("", "error:", os.path.join(folder, "bad.level")
                                    + " is not a valid level file!"), err, folder)
 
+    def test_a_level_deeper_than_260_characters(self):
+        # 260 characters is Windows' old limit for a whole path (MAX_PATH).
+        # The programs hand every path whole to the system, which takes
+        # longer ones (on Windows where long paths are enabled; see
+        # windows/plaxit.manifest).
+        folder = os.path.join(*["levels %d %s" % (i, "x" * 90) for i in range(3)])
+        os.makedirs(os.path.join(self.dir, folder))
+        given = os.path.join(folder, "dock.level")
+        self.assertGreater(len(os.path.join(self.dir, given)), 300)
+        write(os.path.join(self.dir, given), self.example)
+        status, out, err = run([given], self.dir, b"3 10.5 1")
+        self.assertEqual((0, b""), (status, err))
+        self.assertTrue(out.endswith(lines("(over)writing output file " + given + ".plaxed")))
+        status, out, err = run([given + ".plaxed", "fuel"], self.dir,
+                               program=ARGS.plaxit_list)
+        self.assertEqual((0, b""), (status, err))
+        self.assertIn(b" 10.5 ", out)
+
     def test_a_name_is_never_taken_for_a_look_alike(self):
         # Windows' best-fit conversion would turn each first name into the
         # second; each must stay the file it names.
