@@ -88,10 +88,9 @@ bool CsvReader::next(CsvRow* row, std::string* err) {
   for (;;) {
     std::string& field = row->fields.emplace_back();
     if (at_ < size && text_[at_] == '"') {
-      const std::int64_t open_line = line_;
       const std::size_t close = pastClosingQuote(text_, at_);
-      if (close == std::string_view::npos)
-        return fail(open_line, "a quoted field has no closing quote", err);
+      if (close == std::string_view::npos)  // named by the line where it opens
+        return fail(line_, "a quoted field has no closing quote", err);
       // The text between the quotes, each "" as one quote.
       for (std::size_t at = at_ + 1; at < close;) {
         const std::size_t quote = text_.find('"', at);
