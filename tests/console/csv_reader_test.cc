@@ -1,7 +1,8 @@
 #include "console/csv_reader.h"
 
 #include <sstream>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
