@@ -13,7 +13,7 @@
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
-FUZZERS := review_walk object_record
+FUZZERS := review_walk object_record csv_reader
 
 .PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package
 
@@ -41,11 +41,13 @@ asan:
 test-asan: asan
 	ctest --preset asan
 
+# A target with a seed corpus of its own has it in seeds-TARGET.
 fuzz: asan
 	@for f in $(FUZZERS); do \
 	  echo "== $$f, $(FUZZ_SECONDS) s"; \
+	  seeds=build/asan/fuzz/seeds-$$f; [ -d $$seeds ] || seeds=build/asan/fuzz/seeds; \
 	  ./build/asan/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	    -print_final_stats=1 build/asan/fuzz/corpus-$$f build/asan/fuzz/seeds || exit 1; \
+	    -print_final_stats=1 build/asan/fuzz/corpus-$$f $$seeds || exit 1; \
 	done
 
 bench: release
