@@ -1,0 +1,45 @@
+// Reading a companion program's command line in the manner of common
+// console tools: options may stand before, between and after the operands;
+// "--" ends the options; "-" alone is an operand; short options that take
+// no value may be bundled (-nq); an option's value follows it (-o FILE,
+// -oFILE, --output FILE, --output=FILE).
+#ifndef PLAXIT_CONSOLE_COMMAND_LINE_H_
+#define PLAXIT_CONSOLE_COMMAND_LINE_H_
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plaxit {
+
+struct OptionSpec {
+  char short_name;             // '\0' for none
+  std::string_view long_name;  // without the dashes; empty for none
+  bool takes_value;
+};
+
+struct CommandLine {
+  struct Option {
+    const OptionSpec* spec;
+    std::filesystem::path value;  // a path keeps every letter on Windows
+  };
+  std::vector<Option> options;  // in the order given
+  std::vector<std::filesystem::path> operands;
+
+  // The last value given for the option of that long name, or nullptr.
+  const std::filesystem::path* valueOf(std::string_view long_name) const;
+  bool has(std::string_view long_name) const;
+};
+
+// Reads `arguments` by `specs` into `*line`. Returns false and sets `*err`
+// to the one-line message of a wrong call ("unknown option '--cvs'",
+// "option '-o' needs a value").
+bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
+                     std::span<const OptionSpec> specs, CommandLine* line,
+                     std::string* err);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CONSOLE_COMMAND_LINE_H_
