@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "console/list_program.h"
 #include "console/review_walk.h"
+#include "console/set_program.h"
 #include "level/level_image.h"
 #include "level/object_record.h"
 #include "level/record_scan.h"
@@ -127,6 +131,64 @@ void BM_ShowRecord(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShowRecord);
+
+// plaxit-set with N edits given as arguments, on a level of 100,000
+// records, to a dry run: the time must grow in line with N.
+void BM_SetEdits(benchmark::State& state) {
+  const auto temp = std::filesystem::temp_directory_path() / "plaxit-bench-edits.level";
+  std::string level = "FHOU";
+  std::string record("OBJEbox", 8);
+  record.append(24, '\0');
+  record.append("room\0label", 11);
+  for (int i = 0; i < 100000; ++i) level += record;
+  {
+    std::ofstream file(temp, std::ios::binary);
+    file << level;
+  }
+  std::vector<std::filesystem::path> arguments = {"-n", "-q", temp};
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    arguments.emplace_back(std::to_string(i % 100000 + 1));
+    arguments.emplace_back("x+=1.5");
+  }
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    ProgramStreams streams{in, out, err};
+    benchmark::DoNotOptimize(setProgram(arguments, streams));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove(temp);
+}
+BENCHMARK(BM_SetEdits)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// plaxit-list with a WORD over texts of 16,000 letters that all but match
+// it: the search must stay linear in the texts.
+void BM_ListLongWords(benchmark::State& state) {
+  const auto temp = std::filesystem::temp_directory_path() / "plaxit-bench-words.level";
+  std::string level = "FHOU";
+  for (int i = 0; i < 64; ++i) {
+    level += "OBJE";
+    level.append(28, '\0');
+    level.append("r", 2);
+    level.append(16000, 'a');
+    level.push_back('\0');
+  }
+  {
+    std::ofstream file(temp, std::ios::binary);
+    file << level;
+  }
+  std::string word(15999, 'a');
+  word.push_back('b');
+  const std::vector<std::filesystem::path> arguments = {temp, word};
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    ProgramStreams streams{in, out, err};
+    benchmark::DoNotOptimize(listProgram(arguments, streams));
+  }
+  std::filesystem::remove(temp);
+}
+BENCHMARK(BM_ListLongWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plaxit

@@ -3,10 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "console/command_line.h"
 #include "console/exit_status.h"
 #include "console/level_loading.h"
 #include "console/program_messages.h"
+#include "console/record_csv.h"
+#include "console/record_json.h"
 #include "console/record_table.h"
+#include "console/word_match.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
 
@@ -17,7 +21,7 @@ namespace {
 constexpr char kProgram[] = "plaxit-list";
 
 constexpr char kUsage[] =
-    "usage: plaxit-list [--csv] LEVEL [WORD]\n"
+    "usage: plaxit-list [--csv | --json] LEVEL [WORD]\n"
     "\n"
     "Shows the object records of the level file LEVEL, one a line, numbered\n"
     "in the order plaxit shows them: offset, tag, label, room, type, name,\n"
@@ -26,77 +30,124 @@ constexpr char kUsage[] =
     "record N. With WORD, only the records whose label, room, type or name\n"
     "contain WORD are shown (letters A to Z in either case), with their own\n"
     "numbers. Change a record with: plaxit-set LEVEL N FIELD=VALUE...\n"
+    "Texts longer than 48 columns are cut in the table (ending in ...), never\n"
+    "in CSV or JSON.\n"
     "\n"
-    "  --csv      write comma-separated values for a spreadsheet\n"
+    "  --csv      write comma-separated values for a spreadsheet, which\n"
+    "             plaxit-set --csv reads back\n"
+    "  --json     write JSON, one object a record\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 when a record is listed, 1 when WORD matches none,\n"
+    "2 for an error.\n";
+
+constexpr OptionSpec kOptions[] = {
+    {'\0', "csv", false},
+    {'\0', "json", false},
+    {'\0', "help", false},
+    {'\0', "version", false},
+};
+
+enum class Format { kTable, kCsv, kJson };
 
 struct ListCall {
-  bool csv = false;
+  Format format = Format::kTable;
   std::filesystem::path level;
-  std::optional<std::string> word;
+  std::optional<WordMatcher> word;
 };
 
 // Reads the command line into `*call`. Returns the exit status to end
-// with at once (--help or a wrong call), or nothing to go on.
+// with at once (--help, --version or a wrong call), or nothing to go on.
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                             ProgramStreams& streams, ListCall* call) {
-  std::vector<std::filesystem::path> operands;
-  bool options_end = false;
-  for (const std::filesystem::path& argument : arguments) {
-    const std::string text = argumentText(argument);
-    if (!options_end && text == "--help") {
-      streams.out << kUsage << std::flush;
-      return kExitSuccess;
-    }
-    if (!options_end && text == "--version") return writeVersion(streams.out, kProgram);
-    if (!options_end && text == "--csv") {
-      call->csv = true;
-    } else if (!options_end && text == "--") {
-      options_end = true;
-    } else if (!options_end && text.size() > 1 && text[0] == '-') {
-      return usageError(streams, kProgram, "unknown option '" + text + "'");
-    } else {
-      operands.push_back(argument);
-    }
+  CommandLine line;
+  std::string err;
+  if (!readCommandLine(arguments, kOptions, &line, &err))
+    return usageError(streams, kProgram, err);
+  if (line.has("help")) {
+    streams.out << kUsage << std::flush;
+    return kExitSuccess;
   }
-  if (operands.empty())
-    return usageError(streams, kProgram, "no level file given");
+  if (line.has("version")) return writeVersion(streams.out, kProgram);
+  if (line.has("csv") && line.has("json"))
+    return usageError(streams, kProgram, "--csv and --json do not go together");
+  if (line.has("csv")) call->format = Format::kCsv;
+  if (line.has("json")) call->format = Format::kJson;
+  const std::vector<std::filesystem::path>& operands = line.operands;
+  if (operands.empty()) return usageError(streams, kProgram, "no level file given");
   if (operands.size() > 2)
     return usageError(streams, kProgram,
-                      "too many arguments from '" + argumentText(operands[2]) + "' on");
+                      "too many arguments from '" + argumentText(operands[2]) +
+                          "' on; plaxit-list takes one level at a time");
   call->level = operands[0];
-  if (operands.size() == 2) call->word = argumentText(operands[1]);
+  if (operands.size() == 2) {
+    const std::string word = argumentText(operands[1]);
+    // Two files dropped onto plaxit-list.exe must not become a level and
+    // a word that matches nothing.
+    if (word.find_first_of("/\\:") != std::string::npos)
+      return usageError(streams, kProgram,
+                        inQuotes(word) + " looks like a path, not a WORD: plaxit-list takes "
+                        "one level at a time");
+    call->word.emplace(word);
+  }
   return std::nullopt;
+}
+
+// Calls `each` for every record of `image` that the call shows; returns
+// how many there were.
+template <typename Each>
+std::size_t forShownRecords(LevelImage& image, const ListCall& call, Each each) {
+  std::size_t shown = 0;
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) {
+    if (call.word && !recordMentions(*found, *call.word)) continue;
+    ++shown;
+    each(*found);
+  }
+  return shown;
 }
 
 }  // namespace
 
 int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
-  std::ostream& out = streams.out;
-  const TerminalKind out_kind = streams.out_kind;
   ListCall call;
-  if (const std::optional<int> status = readCall(arguments, streams, &call))
-    return *status;
+  if (const std::optional<int> status = readCall(arguments, streams, &call)) return *status;
 
   LevelImage image;
   if (!loadLevel(kProgram, call.level, &image, streams)) return kExitListError;
 
-  std::vector<FoundRecord> shown;
-  RecordScan scan(image);
-  while (std::optional<FoundRecord> found = scan.next())
-    if (!call.word || recordMentions(*found, *call.word)) shown.push_back(*found);
-
-  const int status = call.word && shown.empty() ? kExitNoMatch : kExitSuccess;
-  if (call.csv) {
-    writeCsv(out, shown, out_kind);
-    return status;
+  std::ostream& out = streams.out;
+  std::size_t shown = 0;
+  switch (call.format) {
+    case Format::kCsv:
+      writeCsvHeader(out);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) {
+        writeCsvRow(out, found, streams.out_kind);
+      });
+      break;
+    case Format::kJson: {
+      JsonRecordWriter json(out);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) { json.write(found); });
+      json.finish();
+      break;
+    }
+    case Format::kTable: {
+      // Two passes over the level: the widths first, then the rows, so
+      // that no row is held longer than it takes to write it.
+      AlignedTable table(tableHeadings(), 0);
+      forShownRecords(image, call, [&](const FoundRecord& found) {
+        table.measure(tableCells(found, streams.out_kind));
+      });
+      table.writeHeadings(out);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) {
+        table.writeRow(out, tableCells(found, streams.out_kind));
+      });
+      break;
+    }
   }
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(shown.size());
-  for (const FoundRecord& found : shown) rows.push_back(recordCells(found, out_kind));
-  writeAligned(out, recordColumns(), rows);
-  return status;
+  out << std::flush;
+  return call.word && shown == 0 ? kExitNoMatch : kExitSuccess;
 }
 
 }  // namespace plaxit

@@ -1,12 +1,12 @@
 // plaxit-list: shows the object records of a level file, one a line,
 // numbered in the order plaxit's walk shows them, so that a user can find
-// an object at a glance, or by a word, and change it with plaxit-set.
-// It never writes a file.
+// an object at a glance, or by a word, and change it with plaxit-set; or
+// writes them as CSV for a spreadsheet or as JSON for scripts. It never
+// writes a file.
 #ifndef PLAXIT_CONSOLE_LIST_PROGRAM_H_
 #define PLAXIT_CONSOLE_LIST_PROGRAM_H_
 
 #include <filesystem>
-#include <ostream>
 #include <vector>
 
 #include "console/program_streams.h"
@@ -14,10 +14,11 @@
 namespace plaxit {
 
 // Runs plaxit-list on the command-line `arguments` (those behind the
-// program's name): [--csv] LEVEL [WORD], or --help. The listing goes to
-// `out`, shown for an `out_kind` output; errors to `err`.
-// Returns 0 on success (also when no record matches), 1 when the level
-// file cannot be read or has no level header, 2 for a wrong call.
+// program's name): [--csv | --json] LEVEL [WORD], or --help, or --version.
+// The listing goes to standard output, errors to standard error.
+// Returns, as grep does, 0 when it lists a record (or lists a level without
+// a WORD), 1 when the WORD matches no record, 2 for every error: a wrong
+// call, or a level that cannot be read or has no level header.
 int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams);
 
 }  // namespace plaxit

@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace plaxit {
 
@@ -29,6 +30,17 @@ bool readNumber(std::istream& in, float* value, bool* too_large = nullptr,
                 std::string* taken = nullptr);
 
 inline constexpr std::size_t kTakenLimit = 64;
+
+// Reads all of `text` as one number in the grammar of readNumber(), with no
+// white space around it, as the nearest float or double. Returns false and
+// sets `*reason` ("it is not a number", "the number is too large for a
+// float") otherwise.
+bool parseNumber(std::string_view text, float* value, std::string* reason);
+bool parseNumber(std::string_view text, double* value, std::string* reason);
+
+// The shortest text that reads back as exactly `value` ("120.5", "1.5e+06",
+// "-0", "nan"), for data that programs read back.
+std::string shortestNumber(float value);
 
 }  // namespace plaxit
 

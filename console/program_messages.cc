@@ -10,6 +10,15 @@ std::string argumentText(const std::filesystem::path& argument) {
   return std::string(text.begin(), text.end());
 }
 
+std::string inQuotes(std::string_view text) {
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) about a literal
+  // added to a string.
+  std::string shown = "'";
+  shown += text;
+  shown += '\'';
+  return shown;
+}
+
 void writeFileError(ProgramStreams& streams, std::string_view program,
                     const std::filesystem::path& path, std::string_view message) {
   std::string before(program);

@@ -17,6 +17,9 @@ namespace plaxit {
 // An argument as text: the bytes given on POSIX, UTF-8 on Windows.
 std::string argumentText(const std::filesystem::path& argument);
 
+// `text` in single quotes, as messages echo an argument: 'y=1,5'.
+std::string inQuotes(std::string_view text);
+
 // Writes "PROGRAM: PATH: MESSAGE" to standard error.
 void writeFileError(ProgramStreams& streams, std::string_view program,
                     const std::filesystem::path& path, std::string_view message);

@@ -1,44 +1,53 @@
-// The one-line form of an object record that plaxit-list and plaxit-set
-// show: as columns aligned for reading, or as CSV for spreadsheets.
+// The table of records that plaxit-list and plaxit-set show on a console:
+// one record a line, in columns aligned for reading. Its size grows in line
+// with the number of records whatever their texts: a level text is cut at
+// a fixed width, and the table is written a row at a time once the widths
+// are known, so no caller needs to hold every row.
 #ifndef PLAXIT_CONSOLE_RECORD_TABLE_H_
 #define PLAXIT_CONSOLE_RECORD_TABLE_H_
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "console/terminal_text.h"
 #include "level/record_scan.h"
+#include "platform/standard_streams.h"
 
 namespace plaxit {
 
-// One record's cells, in the order of recordColumns(): number, offset, tag,
-// label, room, type, name (empty for "OBJE"), x, y, z, rx, ry, rz, and
-// "inside #N" (or empty). Texts are shown as visibleText() shows them for
-// `out_kind`, numbers as plaxit shows them.
-std::vector<std::string> recordCells(const FoundRecord& found, TerminalKind out_kind);
+// The widest a level text is shown in the table, in terminal columns.
+inline constexpr std::size_t kTableTextWidth = 48;
 
-// The column headings of recordCells().
-const std::vector<std::string>& recordColumns();
+// One record's cells, in the order of kTableColumns: texts as the terminal
+// rule shows them for `kind`, cut at kTableTextWidth with "..." at the end;
+// numbers as plaxit shows them; "inside #N" or nothing.
+std::vector<std::string> tableCells(const FoundRecord& found, TerminalKind kind);
 
-// Writes `rows` under `headings` as columns aligned for reading: numbers
-// to the right, texts to the left, two spaces apart, no trailing spaces.
-// Each row is `leading` text cells, then the cells of recordCells().
-// REQUIRES: every row has as many cells as `headings`.
-void writeAligned(std::ostream& out, const std::vector<std::string>& headings,
-                  const std::vector<std::vector<std::string>>& rows,
-                  std::size_t leading = 0);
+// The headings of kTableColumns.
+std::vector<std::string> tableHeadings();
 
-// Writes the header row and one row per record as CSV (RFC 4180: CR LF
-// line ends, fields quoted where they hold a comma, a quote, CR or LF).
-// Texts go out byte for byte; numbers in the shortest form that reads back
-// as the same float; "inside" as the holder's number.
-void writeCsv(std::ostream& out, const std::vector<FoundRecord>& records,
-              TerminalKind out_kind);
+// Columns aligned for reading: numbers to the right, texts to the left, two
+// spaces apart, no trailing spaces; widths counted in terminal columns.
+// Each row is `leading` text cells, then cells in the order of
+// kTableColumns.
+class AlignedTable {
+ public:
+  // REQUIRES: `headings` are `leading` headings and those of kTableColumns.
+  AlignedTable(std::vector<std::string> headings, std::size_t leading);
 
-// True when `word` stands in the record's label, room, type
-// or name (for "MODL"), ASCII letters compared without case.
-bool recordMentions(const FoundRecord& found, const std::string& word);
+  // Widens the columns to hold `cells`.
+  // REQUIRES: as many cells as headings.
+  void measure(const std::vector<std::string>& cells);
+
+  void writeHeadings(std::ostream& out) const { writeRow(out, headings_); }
+  void writeRow(std::ostream& out, const std::vector<std::string>& cells) const;
+
+ private:
+  std::vector<std::string> headings_;
+  std::size_t leading_;
+  std::vector<std::size_t> widths_;
+};
 
 }  // namespace plaxit
 

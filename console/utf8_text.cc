@@ -113,19 +113,19 @@ std::size_t displayWidth(std::string_view text) {
   return width;
 }
 
-std::string cutToWidth(std::string_view text, std::size_t columns) {
-  static constexpr std::string_view kMark = "…";
+std::string cutToWidth(std::string_view text, std::size_t columns, std::string_view mark) {
   if (displayWidth(text) <= columns) return std::string(text);
-  // Room for the mark, one column.
+  // Room for the mark.
+  const std::size_t room = columns - displayWidth(mark);
   std::size_t width = 0, at = 0;
   while (at < text.size()) {
     const TextUnit unit = textUnitAt(text, at);
-    if (width + unitWidth(unit) > columns - 1) break;
+    if (width + unitWidth(unit) > room) break;
     width += unitWidth(unit);
     at += unit.size;
   }
   std::string cut(text.substr(0, at));
-  cut += kMark;
+  cut += mark;
   return cut;
 }
 

@@ -39,9 +39,11 @@ std::string utf8Text(std::string_view text);
 // which a terminal shows as one replacement character).
 std::size_t displayWidth(std::string_view text);
 
-// Returns `text` cut to at most `columns` terminal columns, ending in "…"
-// when anything was cut; whole units only. REQUIRES: columns >= 1.
-std::string cutToWidth(std::string_view text, std::size_t columns);
+// Returns `text` cut to at most `columns` terminal columns, ending in `mark`
+// when anything was cut; whole units only.
+// REQUIRES: columns >= displayWidth(mark).
+std::string cutToWidth(std::string_view text, std::size_t columns,
+                       std::string_view mark = "\u2026");
 
 }  // namespace plaxit
 

@@ -56,6 +56,18 @@ std::string_view ObjectRecord::tagText() const {
                                      : std::string_view(kObjectTag);
 }
 
+bool ObjectRecord::stillTagged() const {
+  const unsigned char* tag = bytesAt(*image_, offset_, kTagSize);
+  return tag != nullptr && tagAt(tag) == kind_;
+}
+
+std::string_view ObjectRecord::fixedBytes() const {
+  const unsigned char* bytes = bytesAt(*image_, offset_, kRoomOffset);
+  return bytes == nullptr ? std::string_view()
+                          : std::string_view(reinterpret_cast<const char*>(bytes),
+                                             static_cast<std::size_t>(kRoomOffset));
+}
+
 std::string_view ObjectRecord::textAt(std::int64_t field_offset) const {
   const std::int64_t start = offset_ + field_offset;
   const std::int64_t rest = image_->length - start;

@@ -52,6 +52,12 @@ class ObjectRecord {
   RecordKind kind() const { return kind_; }
   // "MODL" or "OBJE".
   std::string_view tagText() const;
+  // True while the record's tag still stands at its offset: an edit of an
+  // overlapping record may have written over it.
+  bool stillTagged() const;
+  // The 32 bytes from the tag: tag, the type's first bytes and the six
+  // numbers, as they stand.
+  std::string_view fixedBytes() const;
 
   // The texts, byte for byte up to their zero byte, as views into the image.
   std::string_view typeText() const;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/system_error.h"
 
@@ -52,6 +53,9 @@ bool openForReading(const std::filesystem::path& path, File* file,
 // Reads up to `count` bytes; `*got` is 0 only at the end of the file.
 bool readSome(File& file, unsigned char* into, std::size_t count,
               std::size_t* got, SystemError* err);
+
+// Reads the whole regular file at `path` into `*bytes`.
+bool readWholeFile(const std::filesystem::path& path, std::string* bytes, SystemError* err);
 
 // Creates a new file for writing, exclusively: it fails when anything, also
 // a link, stands at `path`, and never follows a link. The file gets

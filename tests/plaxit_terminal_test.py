@@ -86,23 +86,25 @@ def check_every_program(args, work):
     with open(path, "wb") as f:
         f.write(b"FHOU" + record)
     level = path.decode("utf-8", "surrogateescape")
+    # The CSV is UTF-8: there the lone byte 0x9B is read as the Windows-1252
+    # letter it stands for, which is harmless.
+    csv_shown = HOSTILE_SHOWN.replace(b"?2J", b"\xe2\x80\xba2J", 1)
     runs = [
-        ([args.plaxit, level], b"0\n"),
-        ([args.plaxit_list, level], b""),
-        ([args.plaxit_list, "--csv", level], b""),
-        ([args.plaxit_set, level, "1", "x=1", "room=gablegarden"], b""),
-        ([args.plaxit_set, level + ".missing", "1", "x=1"], b""),
+        ([args.plaxit, level], b"0\n", HOSTILE_SHOWN),
+        ([args.plaxit_list, level], b"", HOSTILE_SHOWN),
+        ([args.plaxit_list, "--csv", level], b"", csv_shown),
+        ([args.plaxit_set, level, "1", "x=1", "room=gablegarden"], b"", HOSTILE_SHOWN),
+        ([args.plaxit_set, level + ".missing", "1", "x=1"], b"", None),
     ]
-    for argv, answers in runs:
+    for argv, answers, expected in runs:
         term = Terminal([os.path.abspath(argv[0])] + argv[1:], work)
         if answers:
             term.wait_for(b"your choice: ")
             term.type(answers)
         term.wait_for_exit()
         check_screen(term.screen, os.path.basename(argv[0]))
-        missing = any(a.endswith(".missing") for a in argv)
-        if not missing and HOSTILE_SHOWN not in term.screen:
-            sys.exit("%s: the label is not shown as %r: %r" % (argv, HOSTILE_SHOWN, term.screen))
+        if expected is not None and expected not in term.screen:
+            sys.exit("%s: the label is not shown as %r: %r" % (argv, expected, term.screen))
 
     # Standard output to a file keeps the bytes; standard error on a
     # terminal shows them as "?".

@@ -189,7 +189,7 @@ class NamesTest(unittest.TestCase):
         self.assertEqual((0, b""), (status, err))
         self.assertTrue(out.endswith(lines("(over)writing output file " + given + ".plaxed")))
         status, out, err = run([given + ".plaxed", "fuel"], self.dir,
-                               program=ARGS.plaxit_list)
+                               program=support.ARGS.plaxit_list)
         self.assertEqual((0, b""), (status, err))
         self.assertIn(b" 10.5 ", out)
 
@@ -280,7 +280,8 @@ class CompanionTest(unittest.TestCase):
         self.assertEqual(6, out.count(b"\r\n"))
         self.assertNotIn(b"\r\r", out)
         self.assertTrue(out.startswith(b"number,offset,tag,label,room,type,name,"
-                                       b"x,y,z,rx,ry,rz,inside\r\n1,8,OBJE,fuel_crate,"))
+                                       b"x,y,z,rx,ry,rz,inside,fingerprint\r\n"
+                                       b"1,8,OBJE,fuel_crate,"))
 
 
 class HostileLevelTest(unittest.TestCase):

@@ -1,21 +1,13 @@
 #include "console/csv_reader.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "console/record_table.h"
-#include "level/record_scan.h"
-#include "tests/level_fixture.h"
 
 namespace plaxit {
 namespace {
-
-using testing::imageOf;
-using testing::kHeader;
-using testing::RecordBytes;
 
 struct Row {
   std::int64_t line;
@@ -182,38 +174,6 @@ TEST(CsvReaderTest, TheEndStaysTheEnd) {
   EXPECT_EQ("", err);
   EXPECT_FALSE(reader.next(&row, &err));
   EXPECT_EQ("", err);
-}
-
-TEST(CsvReaderTest, ReadsBackWhatPlaxitListWrites) {
-  RecordBytes awkward;
-  awkward.label = "a \"quoted\", label;";
-  awkward.room = "two\r\nlines";
-  awkward.type = "\"x\"";
-  RecordBytes plain = testing::model();
-  LevelImage image = imageOf(kHeader + awkward.bytes() + plain.bytes());
-  std::vector<FoundRecord> records;
-  RecordScan scan(image);
-  while (auto found = scan.next()) records.push_back(*found);
-  ASSERT_EQ(2u, records.size());
-  std::ostringstream csv;
-  writeCsv(csv, records);
-
-  const Read read = readAll(csv.str());
-  EXPECT_EQ("", read.error);
-  EXPECT_EQ(',', read.separator);
-  ASSERT_EQ(3u, read.rows.size());
-  std::vector<std::string> header = recordColumns();
-  header.front() = "number";
-  EXPECT_EQ((Row{1, header}), read.rows[0]);
-  const std::vector<std::string> awkward_texts = {"OBJE", awkward.label, awkward.room,
-                                                  awkward.type, ""};
-  EXPECT_EQ(awkward_texts, std::vector<std::string>(read.rows[1].fields.begin() + 2,
-                                                    read.rows[1].fields.begin() + 7));
-  EXPECT_EQ(2, read.rows[1].line);
-  EXPECT_EQ(4, read.rows[2].line);  // the room's CR LF moves it on
-  EXPECT_EQ(plain.label, read.rows[2].fields[3]);
-  EXPECT_EQ("1.5", read.rows[2].fields[7]);
-  for (const Row& row : read.rows) EXPECT_EQ(header.size(), row.fields.size());
 }
 
 // Shapes of hostile files, each a few MiB: a reader that goes back over

@@ -4,11 +4,13 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "console/utf8_text.h"
 #include "level/little_endian.h"
 #include "tests/example_level.h"
 #include "tests/level_fixture.h"
@@ -89,14 +91,15 @@ TEST(ListProgramTest, CsvReadsBackToTheSameBits) {
   writeFile(dir.file("csv.level"), kHeader + awkward.bytes());
   const Listed listed = list({"--csv", dir.file("csv.level")});
   EXPECT_EQ(0, listed.status);
-  const std::string header = "number,offset,tag,label,room,type,name,x,y,z,rx,ry,rz,inside\r\n";
+  const std::string header =
+      "number,offset,tag,label,room,type,name,x,y,z,rx,ry,rz,inside,fingerprint\r\n";
   ASSERT_EQ(0u, listed.out.find(header));
   const std::string row = listed.out.substr(header.size());
   EXPECT_EQ(0u, row.find("1,4,OBJE,\"a \"\"quoted\"\", label\",\"two\r\nlines\",box,,")) << row;
   // The six numbers, read back as floats.
   std::string numbers = row.substr(row.find("box,,") + 5);
   ASSERT_EQ("\r\n", numbers.substr(numbers.size() - 2));
-  numbers.resize(numbers.size() - 3);  // the empty "inside" field and CR LF
+  numbers.resize(numbers.rfind(",,"));  // the empty "inside", the fingerprint
   std::vector<float> read_back;
   for (std::size_t at = 0; at <= numbers.size();) {
     const std::size_t comma = std::min(numbers.find(',', at), numbers.size());
@@ -136,7 +139,7 @@ TEST(ListProgramTest, Calls) {
     const char* out_starts;  // nullptr: nothing on standard output
     const char* err_starts;  // nullptr: nothing on standard error
   } cases[] = {
-      {{"--help"}, 0, "usage: plaxit-list [--csv] LEVEL [WORD]\n", nullptr},
+      {{"--help"}, 0, "usage: plaxit-list [--csv | --json] LEVEL [WORD]\n", nullptr},
       {{level, "--help"}, 0, "usage: plaxit-list", nullptr},
       {{level}, 0, "#  offset", nullptr},
       {{"--csv", level, "spit"}, 0, "number,offset", nullptr},
@@ -146,7 +149,8 @@ TEST(ListProgramTest, Calls) {
       {{"--cvs", level}, 2, nullptr,
        "plaxit-list: unknown option '--cvs'\nTry 'plaxit-list --help'.\n"},
       {{level, "a", "b"}, 2, nullptr,
-       "plaxit-list: too many arguments from 'b' on\nTry 'plaxit-list --help'.\n"},
+       "plaxit-list: too many arguments from 'b' on; plaxit-list takes one level at a "
+       "time\nTry 'plaxit-list --help'.\n"},
       {{dir.file("missing.level")}, 2, nullptr, "plaxit-list: "},
       {{dir.file("bad.level")}, 2, nullptr, "plaxit-list: "},
   };
@@ -163,6 +167,69 @@ TEST(ListProgramTest, Calls) {
                 ": is not a level file: it does not start with FHOU\n",
             list({dir.file("bad.level")}).err);
   EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
+}
+
+TEST(ListProgramTest, ColumnsLineUpAsATerminalShowsThem) {
+  TempDir dir;
+  RecordBytes cafe, cjk, long_label;
+  cafe.label = "Caf\xc3\xa9";          // four columns in five bytes
+  cjk.label = "\xe9\x96\xa2\xe5\x8d\xa1";  // four columns in six bytes
+  long_label.label = std::string(100000, 'L');
+  writeFile(dir.file("w.level"), kHeader + cafe.bytes() + cjk.bytes() + long_label.bytes());
+  const Listed listed = list({dir.file("w.level")});
+  ASSERT_EQ(0, listed.status);
+  std::istringstream lines(listed.out);
+  std::string line;
+  std::vector<std::size_t> room_columns;
+  while (std::getline(lines, line)) {
+    // Where "room" or "hangar" starts, in terminal columns.
+    const std::size_t at = std::min(line.find("hangar"), line.find("room"));
+    room_columns.push_back(displayWidth(line.substr(0, at)));
+  }
+  ASSERT_EQ(4u, room_columns.size());
+  for (std::size_t column : room_columns) EXPECT_EQ(room_columns[0], column) << listed.out;
+  // The long label is cut at the table's width, with a mark.
+  EXPECT_NE(std::string::npos, listed.out.find(std::string(45, 'L') + "...  hangar"));
+  EXPECT_EQ(std::string::npos, listed.out.find(std::string(49, 'L')));
+}
+
+TEST(ListProgramTest, JsonReadsBackAsTheRecordsStand) {
+  TempDir dir;
+  RecordBytes hostile;
+  hostile.label = "\"q\"\\ Caf\xe9\x1b\xc2\x9b\xe2\x80\xae";
+  hostile.numbers = {0.1f, -0.0f, 1e-45f, std::numeric_limits<float>::infinity(),
+                     -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN()};
+  writeFile(dir.file("j.level"), kHeader + hostile.bytes() + testing::model().bytes());
+  const Listed listed = list({"--json", dir.file("j.level")});
+  ASSERT_EQ(0, listed.status);
+  const std::string first =
+      "[\n{\"number\":1,\"offset\":4,\"tag\":\"OBJE\",\"label\":\"\\\"q\\\"\\\\ "
+      "Caf\xc3\xa9\\u001b\\u009b\\u202e\",\"room\":\"hangar\",\"type\":\"box\",\"name\":null,"
+      "\"x\":0.1,\"y\":-0.0,\"z\":1e-45,\"rx\":\"inf\",\"ry\":\"-inf\",\"rz\":\"nan\","
+      "\"inside\":null,\"fingerprint\":\"x";
+  EXPECT_EQ(first, listed.out.substr(0, first.size()));
+  EXPECT_NE(std::string::npos, listed.out.find(",\n{\"number\":2,"));
+  EXPECT_NE(std::string::npos, listed.out.find("\"name\":\"spit01\",\"x\":1.5,\"y\":-2.0,"));
+  EXPECT_EQ("}\n]\n", listed.out.substr(listed.out.size() - 4));
+  // No record: an empty array.
+  writeFile(dir.file("empty.level"), kHeader);
+  EXPECT_EQ("[\n]\n", list({"--json", dir.file("empty.level")}).out);
+}
+
+TEST(ListProgramTest, AWordThatLooksLikeAPathIsRefused) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  // Two files dropped onto plaxit-list.exe.
+  for (const std::string& word :
+       std::vector<std::string>{dir.file("other.level"), "C:levels", "a\\b"}) {
+    const Listed listed = list({dir.file("dock.level"), word});
+    EXPECT_EQ(2, listed.status) << word;
+    EXPECT_EQ("plaxit-list: '" + word + "' looks like a path, not a WORD: plaxit-list takes one "
+              "level at a time\nTry 'plaxit-list --help'.\n", listed.err);
+    EXPECT_EQ("", listed.out);
+  }
+  EXPECT_EQ(2, list({"--csv", "--json", dir.file("dock.level")}).status);
 }
 
 }  // namespace

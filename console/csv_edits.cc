@@ -1,0 +1,159 @@
+#include "console/csv_edits.h"
+
+#include <charconv>
+#include <optional>
+
+#include "console/csv_reader.h"
+#include "console/number_text.h"
+#include "console/record_columns.h"
+#include "console/record_csv.h"
+#include "console/utf8_text.h"
+
+namespace plaxit {
+
+namespace {
+
+// Where each column of kColumns stands in the CSV's rows.
+struct Layout {
+  std::optional<std::size_t> at[std::size(kColumns)];
+
+  std::optional<std::size_t>& of(Column column) {
+    return at[static_cast<std::size_t>(column)];
+  }
+};
+
+bool readLayout(const CsvRow& header, Layout* layout, std::string* err) {
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    const ColumnInfo* column = columnKeyed(header.fields[i]);
+    if (column == nullptr) continue;  // a column of the user's own
+    std::optional<std::size_t>& at = layout->of(column->column);
+    if (at) {
+      *err = "line " + std::to_string(header.line) + ": the column " +
+             std::string(column->key) + " stands twice";
+      return false;
+    }
+    at = i;
+  }
+  if (!layout->of(Column::kNumber)) {
+    *err = "line " + std::to_string(header.line) +
+           ": no column named number; the first line must name the columns as "
+           "plaxit-list --csv does";
+    return false;
+  }
+  return true;
+}
+
+// One row at a time, against the level as loaded.
+class RowReader {
+ public:
+  RowReader(const Layout& layout, const std::vector<FoundRecord>& records, char separator)
+      : layout_(layout), records_(records), decimal_comma_(separator == ';') {}
+
+  bool read(const CsvRow& row, std::vector<RecordEdit>* edits, std::string* err);
+
+ private:
+  std::string_view cell(const CsvRow& row, Column column) const {
+    const std::optional<std::size_t>& at = layout_.at[static_cast<std::size_t>(column)];
+    return at && *at < row.fields.size() ? std::string_view(row.fields[*at]) : std::string_view();
+  }
+  bool present(Column column) const {
+    return layout_.at[static_cast<std::size_t>(column)].has_value();
+  }
+  std::string where(const CsvRow& row, std::string_view column) const {
+    std::string text = "line " + std::to_string(row.line);
+    if (!column.empty()) text += ", column " + std::string(column);
+    return text;
+  }
+
+  const Layout& layout_;
+  const std::vector<FoundRecord>& records_;
+  bool decimal_comma_;
+};
+
+bool RowReader::read(const CsvRow& row, std::vector<RecordEdit>* edits, std::string* err) {
+  const std::string_view number_cell = cell(row, Column::kNumber);
+  int number = 0;
+  const auto parsed =
+      std::from_chars(number_cell.data(), number_cell.data() + number_cell.size(), number);
+  if (parsed.ec != std::errc() || parsed.ptr != number_cell.data() + number_cell.size() ||
+      number < 1 || static_cast<std::size_t>(number) > records_.size()) {
+    *err = where(row, "number") + ": '" + std::string(number_cell) +
+           "' is no record of the level (it has " + std::to_string(records_.size()) + ")";
+    return false;
+  }
+  const FoundRecord& found = records_[static_cast<std::size_t>(number - 1)];
+
+  // The columns that only check that the row describes this record.
+  for (Column column : {Column::kFingerprint, Column::kOffset, Column::kTag, Column::kLabel}) {
+    if (!present(column)) continue;
+    const std::string_view given = cell(row, column);
+    const std::string exported = csvCell(found, column);
+    if (given == exported ||
+        (column == Column::kLabel && given == utf8Text(found.record.label())))
+      continue;
+    *err = where(row, "") + ": record " + std::to_string(number) +
+           " of the level is not what this row describes (its " +
+           std::string(kColumns[static_cast<std::size_t>(column)].key) +
+           " differs): the CSV was made from another level, or before later changes of "
+           "this one; list the level again and make the changes there";
+    return false;
+  }
+
+  for (const ColumnInfo& column : kColumns) {
+    if (column.field == nullptr || !present(column.column)) continue;
+    const std::string_view given = cell(row, column.column);
+    if (given == csvCell(found, column.column)) continue;
+    RecordEdit edit;
+    edit.number = number;
+    edit.field = column.field;
+    edit.source = where(row, column.key);
+    if (column.field->kind == FieldKind::kRoom) {
+      if (given == utf8Text(found.record.room())) continue;
+      if (given != kGableGarden) {
+        *err = edit.source + ": '" + std::string(given) +
+               "': the only room that can be set is gablegarden";
+        return false;
+      }
+      if (!found.record.offersGableGarden()) {
+        *err = edit.source + ": record " + std::to_string(number) + "'s room has " +
+               std::to_string(found.record.room().size()) +
+               " letters; only a room of 11 letters can become gablegarden";
+        return false;
+      }
+    } else {
+      std::string text(given);
+      if (decimal_comma_)
+        for (char& c : text)
+          if (c == ',') c = '.';
+      std::string reason;
+      if (!parseNumber(text, &edit.value, &reason)) {
+        *err = edit.source + ": '" + std::string(given) + "': " + reason;
+        return false;
+      }
+      if (edit.value == numberOf(found.record, *column.field)) continue;
+    }
+    edits->push_back(std::move(edit));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
+                  std::vector<RecordEdit>* edits, std::string* err) {
+  CsvReader reader(csv);
+  CsvRow header;
+  if (!reader.next(&header, err)) {
+    if (err->empty()) *err = "the CSV is empty";
+    return false;
+  }
+  Layout layout;
+  if (!readLayout(header, &layout, err)) return false;
+  RowReader rows(layout, records, reader.separator());
+  CsvRow row;
+  while (reader.next(&row, err))
+    if (!rows.read(row, edits, err)) return false;
+  return err->empty();
+}
+
+}  // namespace plaxit

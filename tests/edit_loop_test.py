@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Process-level tests of the modder's edit loop: plaxit-list's CSV and JSON
+as strict readers and spreadsheets take them, and plaxit-set's chained
+edits, nudges, dry runs and spreadsheet round trip.
+
+Usage: edit_loop_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
+                         --examples DIR [--emulator CMD] [--sanitized]
+"""
+import csv
+import io
+import json
+import os
+import shutil
+import struct
+import tempfile
+import unittest
+
+import process_support as support
+from process_support import FOLDER_PREFIX, example_record, lines, posix_only, read, run, write
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=FOLDER_PREFIX + "edits-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.example = read(os.path.join(support.ARGS.examples, "dock.level"))
+        write(self.path("dock.level"), self.example)
+
+    def path(self, *names):
+        return os.path.join(self.dir, *names)
+
+    def list(self, *args, **kwargs):
+        return run(list(args), self.dir, program=support.ARGS.plaxit_list, **kwargs)
+
+    def set(self, *args, answers=b""):
+        return run(list(args), self.dir, answers, program=support.ARGS.plaxit_set)
+
+
+def strict_csv(data):
+    """The rows of `data` as Python's strict reader reads them, after a
+    strict UTF-8 decoding."""
+    text = data.decode("utf-8", errors="strict")
+    return list(csv.reader(io.StringIO(text, newline=""), strict=True))
+
+
+class SpreadsheetTest(Folder):
+    def test_a_spreadsheet_round_trip_writes_what_the_same_arguments_write(self):
+        status, out, err = self.list("--csv", "dock.level")
+        self.assertEqual((0, b""), (status, err))
+        rows = strict_csv(out)
+        header = rows[0]
+        # Three cells changed in a German spreadsheet: ";" as the separator,
+        # decimal commas, a byte-order mark, and numbers as it shows them.
+        by_number = {row[0]: row for row in rows[1:]}
+        by_number["2"][header.index("y")] = "10.5"
+        by_number["2"][header.index("room")] = "gablegarden"
+        by_number["5"][header.index("x")] = "12"
+        by_number["5"][header.index("z")] = "1500000"   # 1.5e+06, unchanged
+        german = io.StringIO(newline="")
+        writer = csv.writer(german, delimiter=";", lineterminator="\r\n")
+        for row in rows:
+            writer.writerow([cell.replace(".", ",") if cell[:1].isdigit() or cell[:1] == "-"
+                             else cell for cell in row])
+        write(self.path("edited.csv"), b"\xef\xbb\xbf" + german.getvalue().encode("utf-8"))
+
+        status, out, err = self.set("--csv", "edited.csv", "-o", "by-csv.level", "dock.level")
+        self.assertEqual((0, b""), (status, err))
+        self.assertTrue(out.endswith(lines("(over)writing output file by-csv.level")), out)
+        status, _, err = self.set("-o", "by-arguments.level", "dock.level", "2", "y=10.5",
+                                  "room=gablegarden", "5", "x=12")
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(read(self.path("by-arguments.level")), read(self.path("by-csv.level")))
+        self.assertNotEqual(self.example, read(self.path("by-csv.level")))
+
+        # The same CSV after that edit describes another level: refused.
+        status, out, err = self.set("--csv", "edited.csv", "by-csv.level")
+        self.assertEqual(2, status)
+        self.assertIn(b"line 3: record 2 of the level is not what this row describes", err)
+        self.assertFalse(os.path.exists(self.path("by-csv.level.plaxed")))
+
+        # From standard input, in a dry run: nothing is written.
+        status, out, err = self.set("-n", "--csv", "-", "dock.level",
+                                    answers=read(self.path("edited.csv")))
+        self.assertEqual((0, b""), (status, err))
+        self.assertIn(b"(dry run: nothing written", out)
+        self.assertFalse(os.path.exists(self.path("dock.level.plaxed")))
+
+    def test_csv_and_json_are_valid_for_strict_readers_whatever_the_level_holds(self):
+        labels = [b"Caf\xe9", b"=HYPERLINK(\"http://x\",\"click\")", b"\xe2\x80", b"\x9b2J",
+                  b"a\x1b[2J\r\nb", b"tab\there", b"\xc0\xaf", b"@SUM(1)", b"-2+3"]
+        level = b"FHOU" + b"".join(
+            example_record(b"OBJE", b"box", (i, 0, 0, 0, 0, 0), b"room", label)
+            for i, label in enumerate(labels))
+        write(self.path("hostile.level"), level)
+
+        status, out, err = self.list("--csv", "hostile.level")
+        self.assertEqual((0, b""), (status, err))
+        rows = strict_csv(out)
+        self.assertEqual(len(labels) + 1, len(rows))
+        shown = [row[3] for row in rows[1:]]
+        self.assertEqual("Café", shown[0])
+        self.assertEqual("'=HYPERLINK(\"http://x\",\"click\")", shown[1])
+        self.assertEqual("'@SUM(1)", shown[7])
+        self.assertEqual("'-2+3", shown[8])
+        for cell in shown:
+            self.assertNotIn(cell[:1], ("=", "+", "-", "@"), cell)
+
+        status, out, err = self.list("--json", "hostile.level")
+        self.assertEqual((0, b""), (status, err))
+        records = json.loads(out.decode("utf-8", errors="strict"))
+        self.assertEqual([i for i in range(len(labels))], [r["x"] for r in records])
+        self.assertEqual("Café", records[0]["label"])
+        self.assertEqual("a\x1b[2J\r\nb", records[4]["label"])
+        self.assertNotIn(b"\x1b", out)
+        # The CSV as exported, applied to the same level, changes nothing.
+        write(self.path("hostile.csv"), self.list("--csv", "hostile.level")[1])
+        status, _, err = self.set("--csv", "hostile.csv", "hostile.level")
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(level, read(self.path("hostile.level.plaxed")))
+
+
+class ChainedEditsTest(Folder):
+    def test_chained_calls_keep_every_edit(self):
+        status, _, err = self.set("dock.level", "2", "y=10.5")
+        self.assertEqual((0, b""), (status, err))
+        status, _, err = self.set("-o", "dock.level.plaxed", "dock.level.plaxed", "5", "x+=12",
+                                  "z-=0.5")
+        self.assertEqual((0, b""), (status, err))
+        out = self.list("dock.level.plaxed")[1]
+        self.assertIn(b"  120.5     10.5        1000  ", out)
+        self.assertIn(b"  12.0001       -7     1.5e+06  ", out)
+        self.assertEqual(["dock.level", "dock.level.plaxed"], sorted(os.listdir(self.dir)))
+
+    def test_a_nudge_beyond_a_float_writes_nothing(self):
+        status, out, err = self.set("dock.level", "5", "z+=3.5e38")
+        self.assertEqual((2, b""), (status, out))
+        self.assertEqual(lines("plaxit-set: 'z+=3.5e38': the result for record 5 is too large "
+                               "for a float; nothing was written"), err)
+        self.assertEqual(["dock.level"], os.listdir(self.dir))
+
+    def test_the_companions_follow_console_conventions(self):
+        for program in (support.ARGS.plaxit_list, support.ARGS.plaxit_set, support.ARGS.plaxit):
+            status, out, err = run(["--version"], self.dir, program=program)
+            self.assertEqual(0, status)
+            self.assertRegex(out.decode(), r"^plaxit(-list|-set)? \d+\.\d+\.\d+\r?\n$")
+        cases = [
+            (support.ARGS.plaxit_list, ["dock.level", "nomatch"], 1),
+            (support.ARGS.plaxit_list, ["--", "dock.level"], 0),
+            (support.ARGS.plaxit_set, ["--", "dock.level", "2", "y=1"], 0),
+            (support.ARGS.plaxit_list, ["dock.level", "levels/more.level"], 2),
+        ]
+        for program, args, expected in cases:
+            status, _, _ = run(args, self.dir, program=program)
+            self.assertEqual(expected, status, args)
+
+
+class HostileLevelTest(Folder):
+    @posix_only
+    def test_overlapping_texts_list_in_little_memory_and_output(self):
+        if support.ARGS.sanitized:
+            self.skipTest("sanitizers reserve more address space than the limit")
+        # Every record's room runs on to one far zero byte.
+        for size in (32 << 10, 160 << 10):
+            count = size // 32
+            level = b"FHOU" + (b"OBJE" + b"r" * 28) * count + b"\0label\0"
+            write(self.path("overlap.level"), level)
+            status, out, err = self.list("overlap.level", limit_memory=64 << 20)
+            self.assertEqual((0, b""), (status, err), size)
+            self.assertEqual(count + 1, out.count(b"\n"), size)
+            self.assertLess(len(out), 300 * (count + 1), size)
+            status, out, _ = self.list("overlap.level", "label", limit_memory=64 << 20)
+            self.assertEqual(0, status)
+
+
+def main():
+    argv = support.parse_arguments()
+    unittest.main(argv=argv, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
