@@ -123,19 +123,12 @@ Pixel pixelOf(const MapView& view, PlanePoint point) {
 }
 
 BorderMark borderMarkOf(const MapView& view, PlanePoint point, double inset) {
-  // Pixels from the plot's centre; finite for every float, as the scale
-  // is at most a few pixels per unit.
-  const double dx = (point.across - view.centre.across) * view.scale;
-  const double dy = -(point.up - view.centre.up) * view.scale;
-  const double half_width = view.width / 2 - inset;
-  const double half_height = view.height / 2 - inset;
-  double reach = std::numeric_limits<double>::infinity();
-  if (dx != 0) reach = std::min(reach, half_width / std::abs(dx));
-  if (dy != 0) reach = std::min(reach, half_height / std::abs(dy));
-  if (std::isinf(reach)) reach = 0;  // at the centre: no way to point
+  // Finite for every float, as the scale is at most a few pixels per unit.
+  const Pixel at = pixelOf(view, point);
   BorderMark mark;
-  mark.at = {view.width / 2 + reach * dx, view.height / 2 + reach * dy};
-  mark.degrees = std::atan2(dy, dx) * 180 / 3.14159265358979323846;
+  mark.at = {std::clamp(at.x, inset, view.width - inset),
+             std::clamp(at.y, inset, view.height - inset)};
+  mark.degrees = std::atan2(at.y - mark.at.y, at.x - mark.at.x) * 180 / 3.14159265358979323846;
   return mark;
 }
 

@@ -82,10 +82,12 @@ bool inView(const MapView& view, PlanePoint point);
 // Where `point` lands on the plot (outside it for a point outside the view).
 Pixel pixelOf(const MapView& view, PlanePoint point);
 
-// Where a point outside the view is marked: on the line from the plot's
-// centre towards it, `inset` pixels inside the plot's border, and the
-// direction it lies in (degrees, clockwise from pointing right, as SVG
-// rotates). REQUIRES: 2 * inset < the plot's width and height.
+// Where a point outside the view is marked: `inset` pixels inside the
+// plot's border, at its own place along each side it lies within (a
+// position far up but within the view's left and right stands straight
+// above its mark), in a corner otherwise; and the direction from there to
+// the point (degrees, clockwise from pointing right, as SVG rotates).
+// REQUIRES: 2 * inset < the plot's width and height.
 struct BorderMark {
   Pixel at;
   double degrees = 0;

@@ -189,34 +189,27 @@ TEST(MapViewTest, FewOrNoPositionsGiveTheMinimumSpan) {
 TEST(MapViewTest, BorderMarksPointTheWayOfTheirPosition) {
   const MapView view = chooseView(grid(5, 10));  // 0 to 40 both ways
   const double inset = 10;
-  static const struct {
+  const Pixel middle = pixelOf(view, {20, 20});
+  const double right = view.width - inset, bottom = view.height - inset;
+  static const float kMax = 3.4028235e38f;
+  const struct {
     PlanePoint point;
+    Pixel at;
     double degrees;
   } cases[] = {
-      {{1e6, 20}, 0},      // right
-      {{20, 1e6}, -90},    // up, which SVG's y counts downwards
-      {{-1e6, 20}, 180},   // left
-      {{20, -3e38}, 90},   // down, from the largest float
-      {{1e6, 1e6 + 20}, -45},
+      {{1e6, 20}, {right, middle.y}, 0},
+      {{30, 1e6}, {pixelOf(view, {30, 0}).x, inset}, -90},  // SVG's y grows downwards
+      {{-1e6, 20}, {inset, middle.y}, 180},
+      {{20, -kMax}, {middle.x, bottom}, 90},
+      {{1e6, 1e6}, {right, inset}, -45},
+      {{-kMax, -kMax}, {inset, bottom}, 135},
   };
   for (const auto& c : cases) {
     ASSERT_FALSE(inView(view, c.point));
     const BorderMark mark = borderMarkOf(view, c.point, inset);
+    EXPECT_NEAR(c.at.x, mark.at.x, 1e-6) << c.degrees;
+    EXPECT_NEAR(c.at.y, mark.at.y, 1e-6) << c.degrees;
     EXPECT_NEAR(0, std::remainder(c.degrees - mark.degrees, 360), 0.01) << c.degrees;
-    // On the inset border, and on the line from the centre to the position.
-    const bool on_side = std::abs(mark.at.x - inset) < 1e-6 ||
-                         std::abs(mark.at.x - (view.width - inset)) < 1e-6;
-    const bool on_end = std::abs(mark.at.y - inset) < 1e-6 ||
-                        std::abs(mark.at.y - (view.height - inset)) < 1e-6;
-    EXPECT_TRUE(on_side || on_end) << c.degrees;
-    EXPECT_GE(mark.at.x, inset - 1e-6);
-    EXPECT_LE(mark.at.x, view.width - inset + 1e-6);
-    EXPECT_GE(mark.at.y, inset - 1e-6);
-    EXPECT_LE(mark.at.y, view.height - inset + 1e-6);
-    const double radians = std::atan2(mark.at.y - view.height / 2, mark.at.x - view.width / 2);
-    EXPECT_NEAR(0, std::remainder(c.degrees - radians * 180 / 3.14159265358979323846, 360),
-                0.01)
-        << c.degrees;
   }
 }
 
