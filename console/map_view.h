@@ -56,7 +56,7 @@ struct MapView {
 
 // Positions farther from the centre than this many typical distances are
 // far off.
-inline constexpr double kFarOffFactor = 10;
+inline constexpr double kFarOffFactor = 20;
 // The narrowest view, in level units: one object, or many at one spot.
 inline constexpr double kMinimumSpan = 10;
 // The plot's longer side, its shorter side's least length, and the room

@@ -103,6 +103,9 @@ TEST(MapViewTest, OnlyPositionsFarFromTheBulkAreLeftOutOfTheView) {
     std::vector<std::size_t> far_off;
   } cases[] = {
       {"the example level", dock, {3}},
+      // From the side the jeep is near; the spitfire, 13 typical distances
+      // off, leaves the rest a good part of the plot.
+      {"the example level from the side", {{10, 0}, {120.5, 30}, {-4, 2.25}, {0.0001, -7}}, {}},
       {"one position", {{120.5, 1000}}, {}},
       {"all at one spot", std::vector<PlanePoint>(100, {3, 4}), {}},
       {"two far apart", {{0, 0}, {1e6, 0}}, {}},
