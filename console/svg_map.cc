@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kTitleColumns = 100;
 constexpr std::size_t kHoverColumns = 120;
 constexpr std::size_t kLegendColumns = 32;
-constexpr std::size_t kNoteColumns = 150;
+constexpr std::size_t kNoteColumns = 180;
 constexpr std::size_t kAxisColumns = 12;
 
 // The canvas around the plot, in pixels.
@@ -50,12 +50,12 @@ constexpr const char kStyle[] =
     ".frame{fill:none;stroke:#888;stroke-width:1}\n"
     ".m circle,.m rect,.o path,.key{stroke:#222;stroke-width:1}\n"
     ".m text,.o text{font-size:10px}\n"
-    ".s circle,.s rect{stroke-width:2.5}\n"
+    ".s circle,.s rect,.s path{stroke-width:2.5}\n"
     ".s text{font-weight:bold}\n"
     ".f{opacity:.25}\n"
     ".m .ring,.ring{fill:none;stroke:#d62728;stroke-width:2}\n"
     ".mv line{stroke:#d62728;stroke-width:2}\n"
-    ".mv circle{fill:#fff;stroke:#d62728;stroke-width:1.5}\n"
+    ".mv circle,.mv path{fill:#fff;stroke:#d62728;stroke-width:1.5}\n"
     ".bar{stroke:#222;stroke-width:2}\n"
     ".kx{fill:#a0a0a0}\n";
 
@@ -161,6 +161,19 @@ void appendShape(std::string& svg, MarkShape shape, Pixel at, const char* attrib
   svg += "/>";
 }
 
+// A wedge at `at` pointing `degrees` (clockwise from pointing right).
+void appendWedge(std::string& svg, Pixel at, double degrees, const char* attributes) {
+  svg += "<path transform=\"translate(";
+  appendNumber(svg, at.x);
+  svg += ',';
+  appendNumber(svg, at.y);
+  svg += ") rotate(";
+  appendNumber(svg, degrees);
+  svg += ")\" d=\"M9,0L-6,-7L-6,7Z\"";
+  svg += attributes;
+  svg += "/>";
+}
+
 void appendMarkOpening(std::string& svg, const char* kind, const MapMark& mark,
                        const char* id_prefix) {
   svg += "<g class=\"";
@@ -198,13 +211,8 @@ void appendMark(std::string& svg, const MapView& view, const MapMark& mark) {
   const Pixel at = onCanvas(border.at);
   const double radians = border.degrees * 3.14159265358979323846 / 180;
   appendMarkOpening(svg, "o", mark, "outside-");
-  svg += "<path transform=\"translate(";
-  appendNumber(svg, at.x);
-  svg += ',';
-  appendNumber(svg, at.y);
-  svg += ") rotate(";
-  appendNumber(svg, border.degrees);
-  svg += ")\" d=\"M9,0L-6,-7L-6,7Z\"/><text";
+  appendWedge(svg, at, border.degrees, "");
+  svg += "<text";
   appendPoint(svg, "x", "y",
               offset(at, -22 * std::cos(radians), -22 * std::sin(radians) + 4));
   svg += " text-anchor=\"middle\">";
@@ -239,9 +247,16 @@ void appendMove(std::string& svg, const MapView& view, const MapMove& move) {
   appendPoint(svg, "x1", "y1", from);
   appendPoint(svg, "x2", "y2",
               {to.x - (to.x - from.x) * stop, to.y - (to.y - from.y) * stop});
-  svg += " marker-end=\"url(#head)\"/><circle";
-  appendPoint(svg, "cx", "cy", from);
-  svg += " r=\"3\"/></g>\n";
+  svg += " marker-end=\"url(#head)\"/>";
+  // Where it stood: a dot, or a wedge pointing to it when it stood far off.
+  if (inView(view, move.from)) {
+    svg += "<circle";
+    appendPoint(svg, "cx", "cy", from);
+    svg += " r=\"3\"/>";
+  } else {
+    appendWedge(svg, from, borderMarkOf(view, move.from, kBorderInset).degrees, "");
+  }
+  svg += "</g>\n";
 }
 
 void appendLine(std::string& svg, const char* cls, Pixel from, Pixel to) {
@@ -325,12 +340,8 @@ double appendLegend(std::string& svg, const MapDocument& map, Pixel corner) {
   row("MODL");
   key("kx", MarkShape::kSquare);
   row("OBJE");
-  svg += "<path class=\"key kx\" transform=\"translate(";
-  appendNumber(svg, key_x);
-  svg += ',';
-  appendNumber(svg, y);
-  svg += ")\" d=\"M9,0L-6,-7L-6,7Z\"/>";
-  row("far off, on the border: its way");
+  appendWedge(svg, {key_x, y}, 0, " class=\"key kx\"");
+  row("far off: on the border, its way");
   if (!map.strong_meaning.empty()) {
     key("s kx", MarkShape::kCircle);
     row(map.strong_meaning);
