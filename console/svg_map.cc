@@ -325,7 +325,8 @@ double appendLegend(std::string& svg, const MapDocument& map, Pixel corner) {
   svg += "<g id=\"legend\">\n";
   heading("Rooms");
   for (std::size_t i = 0; i < map.rooms.size() && i < kRoomColours; ++i) {
-    const std::string cls = "k" + std::to_string(i);
+    std::string cls = "k";
+    cls += std::to_string(i);
     key(cls.c_str(), MarkShape::kCircle);
     // The count stays whole however long the name: only the name is cut.
     row(map.rooms[i], counted(counts[i]));

@@ -137,7 +137,8 @@ TEST(SvgMapTest, MarksStandWhereTheViewPutsThem) {
     m.shape = shape;
     m.colour = colour;
     m.at = at;
-    m.hover = {"#" + std::to_string(number)};
+    m.hover = {"#"};
+    m.hover[0] += std::to_string(number);
     return m;
   };
   map.marks = {mark(1, MarkShape::kCircle, 0, {0, 0}), mark(2, MarkShape::kSquare, 1, {100, 50}),
