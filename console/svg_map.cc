@@ -56,8 +56,7 @@ constexpr const char kStyle[] =
     ".m .ring,.ring{fill:none;stroke:#d62728;stroke-width:2}\n"
     ".mv line{stroke:#d62728;stroke-width:2}\n"
     ".mv circle,.mv path{fill:#fff;stroke:#d62728;stroke-width:1.5}\n"
-    ".bar{stroke:#222;stroke-width:2}\n"
-    ".kx{fill:#a0a0a0}\n";
+    ".bar{stroke:#222;stroke-width:2}\n";
 
 // The picture of a control character, or U+FFFD for what has none and
 // what XML cannot hold.
@@ -439,7 +438,9 @@ void writeSvgMap(const MapDocument& map, std::string* out) {
     svg += kColours[i];
     svg += "}\n";
   }
-  svg += "</style>\n"
+  svg += ".kx{fill:";
+  svg += kSharedColour;
+  svg += "}\n</style>\n"
          "<defs><marker id=\"head\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" "
          "markerWidth=\"5\" markerHeight=\"5\" orient=\"auto\">"
          "<path d=\"M0,0L10,5L0,10Z\" fill=\"#d62728\"/></marker></defs>\n"
