@@ -82,7 +82,8 @@ std::string wellFormed(const std::string& svg) {
 }
 
 TEST(SvgMapTest, HostileTextsStayText) {
-  const std::string hostile = std::string("<script>alert(1)</script>]]><!--\x1b[2J\r\n\xff\0&", 43);
+  static const char kHostile[] = "<script>alert(1)</script>]]><!--\x1b[2J\r\n\xff\0&";
+  const std::string hostile(kHostile, sizeof kHostile - 1);  // the zero byte too
   MapDocument map;
   map.title = map.subtitle = map.across_axis = map.up_axis = hostile;
   map.rooms = {hostile};
