@@ -194,48 +194,57 @@ std::string numbersLine(const ObjectRecord& record, FieldKind kind) {
   return line;
 }
 
-std::vector<std::string> hoverOf(const FoundRecord& found) {
+// A record's hover text: its number, texts, numbers and offset.
+std::string hoverOf(const FoundRecord& found) {
   const ObjectRecord& record = found.record;
-  std::vector<std::string> lines = {
-      "#" + std::to_string(found.number) + " " + std::string(record.tagText()) + " " +
-          std::string(record.label()),
-      "room: " + std::string(record.room()),
-      "type: " + std::string(record.typeText()),
-  };
-  if (record.kind() == RecordKind::kModel) lines.push_back("name: " + std::string(record.name()));
-  lines.push_back("position: " + numbersLine(record, FieldKind::kPosition));
-  lines.push_back("rotation: " + numbersLine(record, FieldKind::kRotation));
-  lines.push_back("offset: " + std::to_string(record.offset()));
-  return lines;
+  std::string hover;
+  hover.reserve(160);
+  addHoverLine(&hover, "#" + std::to_string(found.number));
+  hover += ' ';
+  hover += record.tagText();
+  hover += ' ';
+  hover += record.label();
+  addHoverLine(&hover, "room: ");
+  hover += record.room();
+  addHoverLine(&hover, "type: ");
+  hover += record.typeText();
+  if (record.kind() == RecordKind::kModel) {
+    addHoverLine(&hover, "name: ");
+    hover += record.name();
+  }
+  addHoverLine(&hover, "position: " + numbersLine(record, FieldKind::kPosition));
+  addHoverLine(&hover, "rotation: " + numbersLine(record, FieldKind::kRotation));
+  addHoverLine(&hover, "offset: " + std::to_string(record.offset()));
+  return hover;
 }
 
 // Colours for the rooms with the most marks (the first seen first among
 // equals); the rest share one. Returns each mark's colour and fills
 // `*named` with the coloured rooms in colour order.
-std::vector<int> roomColours(const std::vector<std::string>& rooms,
+std::vector<int> roomColours(const std::vector<std::string_view>& rooms,
                              std::vector<std::string>* named) {
   struct Room {
     std::size_t first;
     int count;
   };
-  std::unordered_map<std::string, Room> seen;
-  std::vector<std::string> order;
+  std::unordered_map<std::string_view, Room> seen;
+  std::vector<std::string_view> order;
   for (std::size_t i = 0; i < rooms.size(); ++i) {
     auto [at, added] = seen.try_emplace(rooms[i], Room{i, 0});
     if (added) order.push_back(rooms[i]);
     ++at->second.count;
   }
-  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+  std::stable_sort(order.begin(), order.end(), [&](std::string_view a, std::string_view b) {
     return seen[a].count > seen[b].count;
   });
-  std::unordered_map<std::string, int> colour;
+  std::unordered_map<std::string_view, int> colour;
   for (std::size_t i = 0; i < order.size() && i < kRoomColours; ++i) {
     colour[order[i]] = static_cast<int>(i);
-    named->push_back(order[i].empty() ? "(no name)" : order[i]);
+    named->emplace_back(order[i].empty() ? "(no name)" : order[i]);
   }
   std::vector<int> colours;
   colours.reserve(rooms.size());
-  for (const std::string& room : rooms) {
+  for (std::string_view room : rooms) {
     const auto found = colour.find(room);
     colours.push_back(found == colour.end() ? -1 : found->second);
   }
@@ -280,7 +289,7 @@ Comparison compare(const std::vector<FoundRecord>& original,
     }
     if (changes.empty()) continue;
     MapMark& mark = map->marks[m];
-    mark.hover.push_back("moved since " + std::string(original_name) + ": " + changes);
+    addHoverLine(&mark.hover, "moved since " + std::string(original_name) + ": " + changes);
     const PlanePoint from = {numberOf(before, across), numberOf(before, up)};
     const bool in_plane = !sameBits(numberOf(now, across), numberOf(before, across)) ||
                           !sameBits(numberOf(now, up), numberOf(before, up));
@@ -311,8 +320,12 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
   map.up_axis = plane.up;
   map.other_rooms = "other rooms";
 
-  std::vector<std::string> inside, not_finite, rooms;
+  std::vector<std::string> inside, not_finite;
+  std::vector<std::string_view> rooms;  // views into the level image
   std::vector<std::size_t> drawn;  // indices into `records` of the marks
+  map.marks.reserve(records.size());
+  drawn.reserve(records.size());
+  rooms.reserve(records.size());
   std::size_t mentioning = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const FoundRecord& found = records[i];
@@ -346,7 +359,7 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
     mark.hover = hoverOf(found);
     map.marks.push_back(std::move(mark));
     drawn.push_back(i);
-    rooms.emplace_back(found.record.room());
+    rooms.push_back(found.record.room());
   }
   const std::vector<int> colours = roomColours(rooms, &map.rooms);
   for (std::size_t m = 0; m < map.marks.size(); ++m) map.marks[m].colour = colours[m];
@@ -370,7 +383,7 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
   for (MapMark& mark : map.marks) {
     if (inView(map.view, mark.at)) continue;
     far_off.push_back("#" + std::to_string(mark.number));
-    mark.hover.push_back("far off: marked on the border, pointing its way");
+    addHoverLine(&mark.hover, "far off: marked on the border, pointing its way");
   }
 
   if (records.empty()) map.notes.push_back("The level holds no object records.");

@@ -80,6 +80,14 @@ bool plainAscii(std::string_view text, std::size_t columns) {
   return true;
 }
 
+// Appends svgText(text, columns), without a copy for a plain text.
+void appendSvgText(std::string& svg, std::string_view text, std::size_t columns) {
+  if (plainAscii(text, columns))
+    svg += text;
+  else
+    svg += svgText(text, columns);
+}
+
 void appendNumber(std::string& svg, double value) {
   char text[64];
   const auto result =
@@ -118,16 +126,18 @@ void appendText(std::string& svg, Pixel at, std::string_view attributes,
     svg += attributes;
   }
   svg += '>';
-  svg += svgText(text, columns);
+  appendSvgText(svg, text, columns);
   svg += safe_suffix;
   svg += "</text>\n";
 }
 
-void appendHover(std::string& svg, const std::vector<std::string>& lines) {
+void appendHover(std::string& svg, std::string_view hover) {
   svg += "<title>";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) svg += '\n';
-    svg += svgText(lines[i], kHoverColumns);
+  for (std::size_t start = 0; start <= hover.size();) {
+    const std::size_t end = std::min(hover.find('\0', start), hover.size());
+    if (start > 0) svg += '\n';
+    appendSvgText(svg, hover.substr(start, end - start), kHoverColumns);
+    start = end + 1;
   }
   svg += "</title>";
 }
@@ -379,6 +389,11 @@ double appendLegend(std::string& svg, const MapDocument& map, Pixel corner) {
 }
 
 }  // namespace
+
+void addHoverLine(std::string* hover, std::string_view line) {
+  if (!hover->empty()) *hover += '\0';
+  *hover += line;
+}
 
 std::string svgText(std::string_view text, std::size_t columns) {
   if (plainAscii(text, columns)) return std::string(text);

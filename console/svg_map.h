@@ -34,15 +34,21 @@ struct MapMark {
   bool strong = false;  // drawn bold
   bool faint = false;   // drawn weakly
   bool ringed = false;  // a ring around it: moved across the plane only
-  std::vector<std::string> hover;  // lines of its hover text
+  // Its hover text, lines separated by zero bytes, which no level text
+  // holds (a zero byte ends each), so that a line break in a text stays
+  // in its line. One string, as a level may have many records.
+  std::string hover;
 };
+
+// Appends `line` to `*hover` as a line of its own.
+void addHoverLine(std::string* hover, std::string_view line);
 
 // An arrow from where a record stood to where it stands.
 struct MapMove {
   int number = 0;
   PlanePoint from;
   PlanePoint to;
-  std::vector<std::string> hover;
+  std::string hover;  // as a mark's
 };
 
 struct MapDocument {

@@ -93,13 +93,14 @@ TEST(SvgMapTest, HostileTextsStayText) {
   MapMark mark;
   mark.number = 1;
   mark.colour = 0;
-  mark.hover = {hostile, hostile};
+  addHoverLine(&mark.hover, hostile);
+  addHoverLine(&mark.hover, hostile);
   MapMark shared = mark;
   shared.number = 2;
   shared.colour = -1;
   shared.at = {1e9, 0};  // far off
   map.marks = {mark, shared};
-  map.moves = {{1, {5, 5}, {0, 0}, {hostile}}};
+  map.moves = {{1, {5, 5}, {0, 0}, hostile}};
   map.view = chooseView(std::vector<PlanePoint>{{0, 0}, {5, 5}});
   std::string svg;
   writeSvgMap(map, &svg);
@@ -138,15 +139,15 @@ TEST(SvgMapTest, MarksStandWhereTheViewPutsThem) {
     m.shape = shape;
     m.colour = colour;
     m.at = at;
-    m.hover = {"#"};
-    m.hover[0] += std::to_string(number);
+    m.hover = "#";
+    m.hover += std::to_string(number);
     return m;
   };
   map.marks = {mark(1, MarkShape::kCircle, 0, {0, 0}), mark(2, MarkShape::kSquare, 1, {100, 50}),
                mark(3, MarkShape::kCircle, -1, {1e7, 0}), mark(4, MarkShape::kCircle, 0, {40, 20})};
   map.marks[1].ringed = true;
   map.marks[3].faint = true;
-  map.moves = {{1, {60, 0}, {0, 0}, {"moved"}}};
+  map.moves = {{1, {60, 0}, {0, 0}, "moved"}};
   map.view = chooseView(std::vector<PlanePoint>{{0, 0}, {100, 50}, {40, 20}, {60, 0}});
   std::string svg;
   writeSvgMap(map, &svg);
@@ -179,7 +180,7 @@ TEST(SvgMapTest, MarksStandWhereTheViewPutsThem) {
 TEST(SvgMapTest, ArrowsTooShortToSeeAreRings) {
   MapDocument map;
   map.view = chooseView(std::vector<PlanePoint>{{0, 0}, {1000, 0}});
-  map.moves = {{7, {500, 0}, {500.001, 0}, {"moved"}}};
+  map.moves = {{7, {500, 0}, {500.001, 0}, "moved"}};
   std::string svg;
   writeSvgMap(map, &svg);
   const std::string move = svg.substr(svg.find("id=\"move-7\""));
