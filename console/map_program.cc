@@ -223,19 +223,12 @@ std::string hoverOf(const FoundRecord& found) {
 // `*named` with the coloured rooms in colour order.
 std::vector<int> roomColours(const std::vector<std::string_view>& rooms,
                              std::vector<std::string>* named) {
-  struct Room {
-    std::size_t first;
-    int count;
-  };
-  std::unordered_map<std::string_view, Room> seen;
-  std::vector<std::string_view> order;
-  for (std::size_t i = 0; i < rooms.size(); ++i) {
-    auto [at, added] = seen.try_emplace(rooms[i], Room{i, 0});
-    if (added) order.push_back(rooms[i]);
-    ++at->second.count;
-  }
+  std::unordered_map<std::string_view, int> counts;
+  std::vector<std::string_view> order;  // as first seen
+  for (std::string_view room : rooms)
+    if (counts[room]++ == 0) order.push_back(room);
   std::stable_sort(order.begin(), order.end(), [&](std::string_view a, std::string_view b) {
-    return seen[a].count > seen[b].count;
+    return counts[a] > counts[b];
   });
   std::unordered_map<std::string_view, int> colour;
   for (std::size_t i = 0; i < order.size() && i < kRoomColours; ++i) {

@@ -89,7 +89,7 @@ void appendSvgText(std::string& svg, std::string_view text, std::size_t columns)
 }
 
 void appendNumber(std::string& svg, double value) {
-  char text[64];
+  char text[328];  // room for any double with one decimal
   const auto result =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
   svg.append(text, result.ptr);
