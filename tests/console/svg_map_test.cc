@@ -139,7 +139,7 @@ TEST(SvgMapTest, MarksStandWhereTheViewPutsThem) {
     m.shape = shape;
     m.colour = colour;
     m.at = at;
-    m.hover = "#";
+    m.hover.push_back('#');  // not = "#": MinGW-w64 g++ 12 warns there (-Wrestrict)
     m.hover += std::to_string(number);
     return m;
   };
