@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks what the release packages in build/packages ship: every program,
-the players' guide with CR LF line ends, the license and the example level
-in the Windows zip; every program and its manual page in the Debian
+the players' guide with CR LF line ends, the license, the example level and
+its map in the Windows zip; every program and its manual page in the Debian
 package. Nothing from the test suite.
 
 Usage: check_packages.py PACKAGES_DIR
@@ -12,7 +12,7 @@ import subprocess
 import sys
 import zipfile
 
-PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set"]
+PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set", "plaxit-map"]
 
 
 def main():
@@ -23,7 +23,8 @@ def main():
     with zipfile.ZipFile(zip_path) as archive:
         names = {name.split("/", 1)[1] for name in archive.namelist() if "/" in name}
         expected = {p + ".exe" for p in PROGRAMS} | {
-            "README.txt", "LICENSE.txt", "examples/", "examples/dock.level"}
+            "README.txt", "LICENSE.txt", "examples/", "examples/dock.level",
+            "examples/dock-map.png"}
         if names != expected:
             problems.append("zip holds %s, expected %s" % (sorted(names), sorted(expected)))
         root = archive.namelist()[0].split("/", 1)[0]
