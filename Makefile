@@ -1,5 +1,6 @@
 # A thin shell over the CMake presets; see README.md.
-#   make                 build the tools (build/release/plaxit, plaxit-list, plaxit-set)
+#   make                 build the tools (build/release/plaxit, plaxit-list, plaxit-set,
+#                        plaxit-map)
 #   make run [LEVEL=f]   build it and start it on a level file
 #   make test            build and run the whole test suite
 #   make install PREFIX=/some/dir
@@ -9,13 +10,15 @@
 #   make windows         build/windows/plaxit.exe and its companions (MinGW-w64)
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
+#   make map-picture     dock-map.png, the README's map of the example level
 
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZERS := review_walk object_record csv_reader
 
-.PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package
+.PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package \
+        map-picture
 
 all: release
 
@@ -71,6 +74,12 @@ package: release
 	cd build/windows-package && cpack -B ../packages
 	rm -rf build/packages/_CPack_Packages
 	@ls -l build/packages
+
+# The map of the example level that the README shows, drawn by plaxit-map
+# and rendered by rsvg-convert (Debian: librsvg2-bin).
+map-picture: release
+	./build/release/plaxit-map -o build/dock-map.svg examples/dock.level
+	rsvg-convert -o dock-map.png build/dock-map.svg
 
 clean:
 	rm -rf build

@@ -20,9 +20,13 @@ constexpr int kBrokenPipeStatus = 128 + 13;
 
 }  // namespace
 
+void workIsAFile(ProgramStreams& streams) {
+  streams.role = OutputRole::kWorkIsAFile;
+  keepRunningOnBrokenPipe();
+}
+
 int runProgram(std::string_view name, const Program& program, OutputRole role,
                int failure_status, int argc, char** argv) {
-  if (role == OutputRole::kWorkIsAFile) keepRunningOnBrokenPipe();
   StandardReader input;
   AnswersDecoder decoded(&input);
   std::istream in(&decoded);
@@ -31,13 +35,14 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   std::ostream out(&output);
   std::ostream err(&errors);
   ProgramStreams streams{in, out, err, output.terminal(), errors.terminal()};
+  if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
 
   int status = program(commandLineArguments(argc, argv), streams);
   pauseBeforeClosing(consoleFacts(), out);
   out.flush();
 
   const SystemError& failure = output.error();
-  if (failure.kind == ErrorKind::kBrokenPipe && role == OutputRole::kWorkIsTheOutput)
+  if (failure.kind == ErrorKind::kBrokenPipe && streams.role == OutputRole::kWorkIsTheOutput)
     return kBrokenPipeStatus;
   if (failure.kind != ErrorKind::kNone) {
     writeTextLine(err, errors.terminal(),

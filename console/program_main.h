@@ -15,21 +15,6 @@ namespace plaxit {
 
 using Program = std::function<int(const std::vector<std::filesystem::path>&, ProgramStreams&)>;
 
-// What a program's standard output is to it.
-enum class OutputRole {
-  // Its work is a file it writes (plaxit, plaxit-set): standard output only
-  // tells the user about it, and a closed or full standard output must not
-  // cost the file. A write to a pipe whose reader has gone fails instead of
-  // ending the process, the program finishes its work and its save, and
-  // the run ends with a message and `failure_status`.
-  kWorkIsAFile,
-  // Its work is standard output itself (plaxit-list): on a pipe whose
-  // reader has gone it ends quietly, as filters do (by SIGPIPE, or with
-  // status 141 where SIGPIPE was ignored when it started); any other write
-  // failure (a full disk) ends it with a message and `failure_status`.
-  kWorkIsTheOutput,
-};
-
 // Runs `program` on the command line and the standard streams (standard
 // input decoded as AnswersDecoder decodes it). When writing to standard
 // output or standard error failed, the status is `failure_status` (unless
@@ -38,6 +23,11 @@ enum class OutputRole {
 // Returns the exit status.
 int runProgram(std::string_view name, const Program& program, OutputRole role,
                int failure_status, int argc, char** argv);
+
+// For a program whose role depends on its call (plaxit-map writes a file
+// or standard output): from here on its work is a file, as OutputRole
+// kWorkIsAFile says.
+void workIsAFile(ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -2,7 +2,7 @@
 """Checks what the release packages in build/packages ship. The Windows zip:
 every program, each asking for ASLR and DEP and carrying the application
 manifest (windows_image.py), the players' guide with CR LF line ends, the
-license and the example level. The Debian package: every program, hardened,
+license, the example level and its map. The Debian package: every program, hardened,
 its manual page compressed as Debian wants it, the copyright file and the
 changelog, whose newest entry is the package's version. Nothing else, and
 nothing from the test suite.
@@ -23,7 +23,7 @@ import zipfile
 import windows_image
 
 # The programs both packages ship: one line for each.
-PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set"]
+PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set", "plaxit-map"]
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
 DOC = "usr/share/doc/plaxit/"
@@ -36,7 +36,8 @@ def check_zip(packages, problems):
     with zipfile.ZipFile(zip_path) as archive:
         names = {name.split("/", 1)[1] for name in archive.namelist() if "/" in name}
         expected = {p + ".exe" for p in PROGRAMS} | {
-            "README.txt", "LICENSE.txt", "examples/", "examples/dock.level"}
+            "README.txt", "LICENSE.txt", "examples/", "examples/dock.level",
+            "examples/dock-map.png"}
         if names != expected:
             problems.append("zip holds %s, expected %s" % (sorted(names), sorted(expected)))
         root = archive.namelist()[0].split("/", 1)[0]

@@ -5,7 +5,7 @@ shows, and small file helpers.
 A test script calls parse_arguments() first; ARGS then holds the programs
 and the options every script takes:
   --plaxit PATH --plaxit-list PATH --plaxit-set PATH --examples DIR
-  [--emulator CMD] [--sanitized] [--hold-open PATH]
+  [--plaxit-map PATH] [--emulator CMD] [--sanitized] [--hold-open PATH]
 With --emulator (a Windows build under Wine) console lines end in CR LF.
 """
 import argparse
@@ -45,6 +45,7 @@ def parse_arguments():
     parser.add_argument("--plaxit", required=True)
     parser.add_argument("--plaxit-list", required=True)
     parser.add_argument("--plaxit-set", required=True)
+    parser.add_argument("--plaxit-map", default="")
     parser.add_argument("--examples", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--sanitized", action="store_true")

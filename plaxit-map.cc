@@ -1,0 +1,13 @@
+// plaxit-map: draws the object records of a level file from above as an
+// SVG file. The entry point only binds the console to the program.
+#include "console/exit_status.h"
+#include "console/map_program.h"
+#include "console/program_main.h"
+
+int main(int argc, char** argv) {
+  // Its work is standard output with -o -, and a file otherwise: the
+  // program says which once it has read its call.
+  return plaxit::runProgram("plaxit-map", plaxit::mapProgram,
+                            plaxit::OutputRole::kWorkIsTheOutput, plaxit::kExitFailure, argc,
+                            argv);
+}
