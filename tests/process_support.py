@@ -65,7 +65,11 @@ def lines(*texts):
 
 def command_for(args, wrapper=(), program=None):
     command = list(wrapper) + (shlex.split(ARGS.emulator) if ARGS.emulator else [])
-    return command + [os.path.abspath(program or ARGS.plaxit)] + args
+    program = program or ARGS.plaxit
+    # A built program by its path; a system's own (cmd) by its name.
+    if os.path.exists(program):
+        program = os.path.abspath(program)
+    return command + [program] + args
 
 
 def traced_environment():
