@@ -1,5 +1,6 @@
 #include "console/command_line.h"
 
+#include "console/exit_status.h"
 #include "console/program_messages.h"
 
 namespace plaxit {
@@ -88,6 +89,31 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
       line->options.push_back({found, {}});
     }
   }
+  return true;
+}
+
+std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arguments,
+                                   std::span<const OptionSpec> specs,
+                                   std::string_view program, std::string_view usage,
+                                   ProgramStreams& streams, CommandLine* line) {
+  std::string err;
+  if (!readCommandLine(arguments, specs, line, &err)) return usageError(streams, program, err);
+  if (line->has("help")) {
+    streams.out << usage << std::flush;
+    return kExitSuccess;
+  }
+  if (line->has("version")) return writeVersion(streams.out, program);
+  return std::nullopt;
+}
+
+bool refusePathAsWord(std::string_view word, std::string_view program,
+                      ProgramStreams& streams) {
+  if (word.find_first_of("/\\:") == std::string_view::npos) return false;
+  std::string message = inQuotes(word);
+  message += " looks like a path, not a WORD: ";
+  message += program;
+  message += " takes one level at a time";
+  usageError(streams, program, message);
   return true;
 }
 

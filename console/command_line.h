@@ -7,10 +7,13 @@
 #define PLAXIT_CONSOLE_COMMAND_LINE_H_
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/program_streams.h"
 
 namespace plaxit {
 
@@ -39,6 +42,21 @@ struct CommandLine {
 bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
                      std::span<const OptionSpec> specs, CommandLine* line,
                      std::string* err);
+
+// readCommandLine() for a companion program whose `specs` hold "help" and
+// "version": a wrong call ends with usageError(), --help with `usage` on
+// standard output, --version with writeVersion(). Returns the status to end
+// with at once, or nothing when the program goes on with `*line`.
+std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arguments,
+                                   std::span<const OptionSpec> specs,
+                                   std::string_view program, std::string_view usage,
+                                   ProgramStreams& streams, CommandLine* line);
+
+// True when a companion's WORD holds /, \ or :, as a path does: two files
+// dropped onto a program must not become a level and a word that matches
+// nothing. Then writes the usage error; returns true.
+bool refusePathAsWord(std::string_view word, std::string_view program,
+                      ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -62,14 +62,9 @@ struct ListCall {
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                             ProgramStreams& streams, ListCall* call) {
   CommandLine line;
-  std::string err;
-  if (!readCommandLine(arguments, kOptions, &line, &err))
-    return usageError(streams, kProgram, err);
-  if (line.has("help")) {
-    streams.out << kUsage << std::flush;
-    return kExitSuccess;
-  }
-  if (line.has("version")) return writeVersion(streams.out, kProgram);
+  if (const std::optional<int> status =
+          readProgramCall(arguments, kOptions, kProgram, kUsage, streams, &line))
+    return status;
   if (line.has("csv") && line.has("json"))
     return usageError(streams, kProgram, "--csv and --json do not go together");
   if (line.has("csv")) call->format = Format::kCsv;
@@ -83,12 +78,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   call->level = operands[0];
   if (operands.size() == 2) {
     const std::string word = argumentText(operands[1]);
-    // Two files dropped onto plaxit-list.exe must not become a level and
-    // a word that matches nothing.
-    if (word.find_first_of("/\\:") != std::string::npos)
-      return usageError(streams, kProgram,
-                        inQuotes(word) + " looks like a path, not a WORD: plaxit-list takes "
-                        "one level at a time");
+    if (refusePathAsWord(word, kProgram, streams)) return kExitUsage;
     call->word.emplace(word);
   }
   return std::nullopt;

@@ -94,14 +94,9 @@ constexpr OptionSpec kOptions[] = {
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                             ProgramStreams& streams, MapCall* call) {
   CommandLine line;
-  std::string err;
-  if (!readCommandLine(arguments, kOptions, &line, &err))
-    return usageError(streams, kProgram, err);
-  if (line.has("help")) {
-    streams.out << kUsage << std::flush;
-    return kExitSuccess;
-  }
-  if (line.has("version")) return writeVersion(streams.out, kProgram);
+  if (const std::optional<int> status =
+          readProgramCall(arguments, kOptions, kProgram, kUsage, streams, &line))
+    return status;
   if (const std::filesystem::path* value = line.valueOf("plane")) {
     const std::string plane = argumentText(*value);
     const auto found = std::find_if(std::begin(kPlanes), std::end(kPlanes),
@@ -121,12 +116,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   call->level = operands[0];
   if (operands.size() == 2) {
     const std::string word = argumentText(operands[1]);
-    // As plaxit-list: two files dropped onto plaxit-map.exe must not become
-    // a level and a word.
-    if (word.find_first_of("/\\:") != std::string::npos)
-      return usageError(streams, kProgram,
-                        inQuotes(word) + " looks like a path, not a WORD: plaxit-map takes "
-                        "one level at a time");
+    if (refusePathAsWord(word, kProgram, streams)) return kExitUsage;
     call->word = word;
   }
   return std::nullopt;

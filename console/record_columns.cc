@@ -7,9 +7,6 @@ namespace plaxit {
 
 namespace {
 
-// The fixed part of a record: tag, type and the six numbers.
-constexpr std::int64_t kFixedSize = 32;
-
 // FNV-1a, 64 bits: small, and plenty to tell apart two states of one record.
 struct Fnv1a {
   std::uint64_t hash = 0xcbf29ce484222325u;

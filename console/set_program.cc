@@ -110,14 +110,9 @@ std::string readEdits(const std::vector<std::filesystem::path>& operands,
 std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                             ProgramStreams& streams, SetCall* call) {
   CommandLine line;
-  std::string err;
-  if (!readCommandLine(arguments, kOptions, &line, &err))
-    return usageError(streams, kProgram, err);
-  if (line.has("help")) {
-    streams.out << kUsage << std::flush;
-    return kExitSuccess;
-  }
-  if (line.has("version")) return writeVersion(streams.out, kProgram);
+  if (const std::optional<int> status =
+          readProgramCall(arguments, kOptions, kProgram, kUsage, streams, &line))
+    return status;
   call->dry_run = line.has("dry-run");
   call->quiet = line.has("quiet");
   if (const std::filesystem::path* output = line.valueOf("output")) {
@@ -136,7 +131,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                             ": with --csv the changes come from the CSV alone");
     return std::nullopt;
   }
-  err = readEdits(line.operands, &call->edits);
+  const std::string err = readEdits(line.operands, &call->edits);
   if (!err.empty()) return usageError(streams, kProgram, err);
   return std::nullopt;
 }

@@ -17,9 +17,6 @@ int fdOf(StandardStream stream) {
                                              : STDERR_FILENO;
 }
 
-// Beyond this many bytes the writer writes without waiting for a flush.
-constexpr std::size_t kBufferLimit = std::size_t{64} << 10;
-
 }  // namespace
 
 std::vector<std::filesystem::path> commandLineArguments(int argc, char** argv) {
@@ -38,8 +35,6 @@ TerminalKind terminalKind(StandardStream stream) {
 StandardWriter::StandardWriter(StandardStream stream)
     : stream_(stream), terminal_(terminalKind(stream)) {}
 
-StandardWriter::~StandardWriter() { flushBuffer(); }
-
 void StandardWriter::writeToSystem(const char* bytes, std::size_t count) {
   while (count > 0 && error_.kind == ErrorKind::kNone) {
     const ssize_t n = ::write(fdOf(stream_), bytes, count);
@@ -51,27 +46,6 @@ void StandardWriter::writeToSystem(const char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(n);
   }
 }
-
-bool StandardWriter::flushBuffer() {
-  writeToSystem(buffer_.data(), buffer_.size());
-  buffer_.clear();
-  return error_.kind == ErrorKind::kNone;
-}
-
-StandardWriter::int_type StandardWriter::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  buffer_.push_back(traits_type::to_char_type(c));
-  if (buffer_.size() >= kBufferLimit && !flushBuffer()) return traits_type::eof();
-  return error_.kind == ErrorKind::kNone ? c : traits_type::eof();
-}
-
-std::streamsize StandardWriter::xsputn(const char* bytes, std::streamsize count) {
-  buffer_.append(bytes, static_cast<std::size_t>(count));
-  if (buffer_.size() >= kBufferLimit) flushBuffer();
-  return error_.kind == ErrorKind::kNone ? count : 0;
-}
-
-int StandardWriter::sync() { return flushBuffer() ? 0 : -1; }
 
 void StandardWriter::writeText(std::string_view text) {
   xsputn(text.data(), static_cast<std::streamsize>(text.size()));
@@ -89,13 +63,6 @@ StandardReader::int_type StandardReader::underflow() {
     setg(buffer_, buffer_, buffer_ + n);
     return traits_type::to_int_type(*gptr());
   }
-}
-
-void writeText(std::ostream& stream, std::string_view text) {
-  if (auto* writer = dynamic_cast<StandardWriter*>(stream.rdbuf()))
-    writer->writeText(text);
-  else
-    stream << text;
 }
 
 std::string_view lineEnd(const std::ostream&) { return "\n"; }

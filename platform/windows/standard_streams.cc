@@ -23,9 +23,6 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Beyond this many bytes the writer writes without waiting for a flush.
-constexpr std::size_t kBufferLimit = std::size_t{64} << 10;
-
 // The largest piece one WriteFile call is given.
 constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
@@ -51,8 +48,6 @@ TerminalKind terminalKind(StandardStream stream) {
 StandardWriter::StandardWriter(StandardStream stream)
     : stream_(stream), terminal_(terminalKind(stream)) {}
 
-StandardWriter::~StandardWriter() { flushBuffer(); }
-
 void StandardWriter::writeToSystem(const char* bytes, std::size_t count) {
   const HANDLE handle = standardHandle(stream_);
   while (count > 0 && error_.kind == ErrorKind::kNone) {
@@ -66,27 +61,6 @@ void StandardWriter::writeToSystem(const char* bytes, std::size_t count) {
     count -= n;
   }
 }
-
-bool StandardWriter::flushBuffer() {
-  writeToSystem(buffer_.data(), buffer_.size());
-  buffer_.clear();
-  return error_.kind == ErrorKind::kNone;
-}
-
-StandardWriter::int_type StandardWriter::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  buffer_.push_back(traits_type::to_char_type(c));
-  if (buffer_.size() >= kBufferLimit && !flushBuffer()) return traits_type::eof();
-  return error_.kind == ErrorKind::kNone ? c : traits_type::eof();
-}
-
-std::streamsize StandardWriter::xsputn(const char* bytes, std::streamsize count) {
-  buffer_.append(bytes, static_cast<std::size_t>(count));
-  if (buffer_.size() >= kBufferLimit) flushBuffer();
-  return error_.kind == ErrorKind::kNone ? count : 0;
-}
-
-int StandardWriter::sync() { return flushBuffer() ? 0 : -1; }
 
 void StandardWriter::writeText(std::string_view text) {
   if (terminal_ == TerminalKind::kNone) {
@@ -114,13 +88,6 @@ StandardReader::int_type StandardReader::underflow() {
     return traits_type::eof();
   setg(buffer_, buffer_, buffer_ + n);
   return traits_type::to_int_type(*gptr());
-}
-
-void writeText(std::ostream& stream, std::string_view text) {
-  if (auto* writer = dynamic_cast<StandardWriter*>(stream.rdbuf()))
-    writer->writeText(text);
-  else
-    stream << text;
 }
 
 std::string_view lineEnd(const std::ostream& stream) {
