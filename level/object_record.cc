@@ -8,8 +8,6 @@ namespace plaxit {
 
 namespace {
 
-constexpr char kModelTag[] = "MODL";
-constexpr char kObjectTag[] = "OBJE";
 constexpr std::int64_t kTagSize = 4;
 constexpr std::int64_t kTypeOffset = 4;
 constexpr std::int64_t kPositionOffset = 8;
@@ -22,38 +20,15 @@ std::int64_t axisOffset(std::int64_t first, Axis axis) {
 }
 
 std::optional<RecordKind> tagAt(const unsigned char* bytes) {
-  if (std::memcmp(bytes, kModelTag, kTagSize) == 0) return RecordKind::kModel;
-  if (std::memcmp(bytes, kObjectTag, kTagSize) == 0) return RecordKind::kObject;
+  if (std::memcmp(bytes, kModelTag.data(), kTagSize) == 0) return RecordKind::kModel;
+  if (std::memcmp(bytes, kObjectTag.data(), kTagSize) == 0) return RecordKind::kObject;
   return std::nullopt;
 }
 
-// Both tags hold the letter O: second in "MODL", first in "OBJE". Looking
-// for it with memchr lets the C library's vector code skip the stretches
-// without tags, which are almost the whole of a level file.
-static_assert(kModelTag[1] == kObjectTag[0]);
-constexpr unsigned char kTagLetter = kObjectTag[0];
-
 }  // namespace
 
-std::int64_t nextTagCandidate(const LevelImage& image, std::int64_t from) {
-  const std::int64_t length = image.length;
-  const unsigned char* bytes = bytesAt(image, 0, length);
-  if (bytes == nullptr || from < 0) return length;
-  for (std::int64_t at = from; at < length;) {
-    const void* letter = std::memchr(bytes + at, kTagLetter,
-                                     static_cast<std::size_t>(length - at));
-    if (letter == nullptr) break;
-    const std::int64_t o = static_cast<const unsigned char*>(letter) - bytes;
-    if (o - 1 >= from && bytes[o - 1] == kModelTag[0]) return o - 1;
-    if (o + 1 < length && bytes[o + 1] == kObjectTag[1]) return o;
-    at = o + 1;
-  }
-  return length;
-}
-
 std::string_view ObjectRecord::tagText() const {
-  return kind_ == RecordKind::kModel ? std::string_view(kModelTag)
-                                     : std::string_view(kObjectTag);
+  return kind_ == RecordKind::kModel ? kModelTag : kObjectTag;
 }
 
 bool ObjectRecord::stillTagged() const {
@@ -140,27 +115,27 @@ void ObjectRecord::moveToGableGarden() {
 }
 
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
-                                     TextEndFinders& finders,
-                                     std::int64_t* end) {
+                                     TextEndFinder& room, TextEndFinder& label,
+                                     TextEndFinder& name, std::int64_t* end) {
   const unsigned char* tag = bytesAt(image, offset, kTagSize);
   if (tag == nullptr) return std::nullopt;
   const std::optional<RecordKind> kind = tagAt(tag);
   if (!kind || bytesAt(image, offset, kRoomOffset) == nullptr)
     return std::nullopt;
-  const std::int64_t room_end = finders.room.zeroAtOrAfter(offset + kRoomOffset);
+  const std::int64_t room_end = room.zeroAtOrAfter(offset + kRoomOffset);
   if (room_end < 0) return std::nullopt;
-  std::int64_t last_end = finders.label.zeroAtOrAfter(room_end + 1);
+  std::int64_t last_end = label.zeroAtOrAfter(room_end + 1);
   if (last_end >= 0 && *kind == RecordKind::kModel)
-    last_end = finders.name.zeroAtOrAfter(last_end + 1);
+    last_end = name.zeroAtOrAfter(last_end + 1);
   if (last_end < 0) return std::nullopt;
   *end = last_end + 1;
   return ObjectRecord(&image, offset, *kind);
 }
 
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset) {
-  TextEndFinders finders(image);
+  TextEndFinder room(image), label(image), name(image);
   std::int64_t end = 0;
-  return recordAt(image, offset, finders, &end);
+  return recordAt(image, offset, room, label, name, &end);
 }
 
 }  // namespace plaxit

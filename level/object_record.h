@@ -32,6 +32,9 @@ namespace plaxit {
 
 enum class RecordKind { kModel, kObject };  // tagged "MODL", "OBJE"
 
+inline constexpr std::string_view kModelTag = "MODL";
+inline constexpr std::string_view kObjectTag = "OBJE";
+
 enum class Axis { kX, kY, kZ };
 
 // The one room a record can be moved into. Its text overwrites the room
@@ -92,32 +95,20 @@ class ObjectRecord {
   RecordKind kind_;
 };
 
-// The zero-byte finders of a search for records, one for each text. As the
-// search moves forward, the start of each kind of text only grows (a room
-// starts 32 bytes behind its tag, a label behind the room's zero byte, a
-// name behind the label's), so each finder reads each byte at most once.
-struct TextEndFinders {
-  explicit TextEndFinders(const LevelImage& image)
-      : room(image), label(image), name(image) {}
-  TextEndFinder room, label, name;
-};
-
 // Returns the record whose tag stands at `offset`, or nothing when the four
 // bytes there are not exactly "MODL" or "OBJE" or the record does not fit in
-// the image. Any offset may be asked. With `finders`, sets `*end` to the
-// offset just behind the record's last byte (the zero byte of its label, or
-// of its name for "MODL").
-// REQUIRES: `finders` are built on `image`, and asked with growing offsets.
-std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
-                                     TextEndFinders& finders,
-                                     std::int64_t* end);
+// the image. Any offset may be asked.
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset);
 
-// Returns the first offset at or after `from` where the first two letters of
-// a tag ("MO" or "OB") stand, or the image's length when there is none: no
-// record starts between `from` and that offset. Fast on long stretches
-// without tags.
-std::int64_t nextTagCandidate(const LevelImage& image, std::int64_t from);
+// recordAt() for a search that asks offset after offset: the zero bytes that
+// end the room, the label and the name are found by `room`, `label` and
+// `name`, which read each byte once while the offsets grow. Sets `*end` to
+// the offset just behind the record's last byte (the zero byte of its
+// label, or of its name for "MODL").
+// REQUIRES: the finders are built on `image`, and asked with growing offsets.
+std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
+                                     TextEndFinder& room, TextEndFinder& label,
+                                     TextEndFinder& name, std::int64_t* end);
 
 }  // namespace plaxit
 

@@ -12,6 +12,7 @@
 
 #include "level/level_image.h"
 #include "level/object_record.h"
+#include "level/text_end.h"
 
 namespace plaxit {
 
@@ -30,7 +31,8 @@ struct FoundRecord {
 class RecordScan {
  public:
   // REQUIRES: `image` outlives the scan.
-  explicit RecordScan(LevelImage& image) : image_(image), finders_(image) {}
+  explicit RecordScan(LevelImage& image)
+      : image_(image), room_end_(image), label_end_(image), name_end_(image) {}
 
   // Returns the record at the smallest offset behind the one returned last
   // (from offset 0 on the first call), or nothing once the image is passed.
@@ -46,7 +48,11 @@ class RecordScan {
   };
 
   LevelImage& image_;
-  TextEndFinders finders_;
+  // The zero-byte finders, one for each text. As the scan moves forward,
+  // the start of each kind of text only grows (a room starts 32 bytes
+  // behind its tag, a label behind the room's zero byte, a name behind the
+  // label's), so each finder reads each byte at most once.
+  TextEndFinder room_end_, label_end_, name_end_;
   std::int64_t from_ = 0;
   int count_ = 0;
   // The records that may still hold a later tag, with growing numbers and
