@@ -20,6 +20,11 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 }  // namespace
 
 bool checkCanSave(const std::filesystem::path& path, std::int64_t size, std::string* err) {
+  if (path.filename().empty()) {
+    *err = kNotWritten;
+    *err += "it names no file";
+    return false;
+  }
   SystemError error;
   if (checkCanReplace(path, size, &error)) return true;
   *err = kNotWritten + error.reason;

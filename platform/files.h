@@ -85,12 +85,14 @@ void removeFile(const std::filesystem::path& path);
 std::filesystem::path pathAsOpened(const std::filesystem::path& path);
 
 // Checks before any work is done what would make a later save of `size`
-// bytes to `output` fail and can be known now: a directory at `output`, a
-// name too long for the file system, a folder that takes no new file, an
-// older file at `output` that cannot be replaced (a sticky folder keeps
-// another user's file; the immutable or append-only flag; on Windows the
-// read-only attribute, or another program that holds it open), and less
-// free space in the folder than `size`. Creates nothing that outlives it.
+// bytes to `output` fail and can be known now: a directory at `output`, or
+// anything else that is not a regular file, or a link to one (a device
+// would be replaced by a plain file: as root, /dev/null itself); a name too
+// long for the file system; a folder that takes no new file; an older file
+// at `output` that cannot be replaced (a sticky folder keeps another
+// user's file; the immutable or append-only flag; on Windows the read-only
+// attribute, or another program that holds it open); and less free space
+// in the folder than `size`. Creates nothing that outlives it.
 bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
                      SystemError* err);
 

@@ -44,7 +44,9 @@ TerminalKind terminalKind(StandardStream stream);
 // between two flushes.
 class StandardWriter final : public std::streambuf {
  public:
-  // REQUIRES: stream is kOutput or kError.
+  // REQUIRES: stream is kOutput or kError. A stream that was closed when the
+  // process started counts as failed at once; its place is taken by the
+  // null device, so that no file the program opens later becomes it.
   explicit StandardWriter(StandardStream stream);
   ~StandardWriter() override;
 
@@ -72,16 +74,23 @@ class StandardWriter final : public std::streambuf {
 };
 
 // Standard input, in binary mode: on Windows no byte ends the input early
-// and CR LF reach the program as they are.
+// and CR LF reach the program as they are. A read that fails ends the input
+// and is kept, so that the program can tell it from the end. Standard input
+// closed when the process started reads as empty (its place is taken by
+// the null device).
 class StandardReader final : public std::streambuf {
  public:
   StandardReader();
+
+  // The read that failed; kind kNone while none has.
+  const SystemError& error() const { return error_; }
 
  protected:
   int_type underflow() override;
 
  private:
   char buffer_[4096];
+  SystemError error_;
 };
 
 // Writes UTF-8 `text` to `stream`: through StandardWriter::writeText() when

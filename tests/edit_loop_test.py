@@ -11,6 +11,7 @@ import io
 import json
 import os
 import shutil
+import stat
 import struct
 import tempfile
 import unittest
@@ -130,6 +131,35 @@ class ChainedEditsTest(Folder):
         self.assertIn(b"  120.5     10.5        1000  ", out)
         self.assertIn(b"  12.0001       -7     1.5e+06  ", out)
         self.assertEqual(["dock.level", "dock.level.plaxed"], sorted(os.listdir(self.dir)))
+
+    @posix_only
+    def test_an_output_that_is_no_regular_file_is_refused(self):
+        os.mkfifo(self.path("pipe"))
+        os.symlink("/dev/null", self.path("to-null"))
+        os.symlink("dock.level", self.path("to-level"))
+        cases = [
+            (support.ARGS.plaxit_set, ["-o", "pipe", "dock.level", "1", "x=1"],
+             "pipe: cannot be written: it is not a regular file"),
+            (support.ARGS.plaxit_set, ["-o", "to-null", "dock.level", "1", "x=1"],
+             "to-null: cannot be written: it is a link to something that is not a regular "
+             "file"),
+            (support.ARGS.plaxit_set, ["-n", "-o", "", "dock.level", "1", "x=1"],
+             ": cannot be written: it names no file"),
+            (support.ARGS.plaxit_map, ["-o", "to-null", "dock.level"],
+             "to-null: cannot be written: it is a link to something that is not a regular "
+             "file"),
+        ]
+        for program, args, message in cases:
+            status, _, err = run(args, self.dir, program=program)
+            self.assertEqual(1, status, args)
+            self.assertIn(message.encode(), err, args)
+        self.assertTrue(os.path.islink(self.path("to-null")))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("pipe")).st_mode))
+        # A link to a regular file is replaced by the new file, as before.
+        status, _, err = self.set("-o", "to-level", "dock.level", "1", "x=1")
+        self.assertEqual((0, b""), (status, err))
+        self.assertFalse(os.path.islink(self.path("to-level")))
+        self.assertEqual(self.example, read(self.path("dock.level")))
 
     def test_a_nudge_beyond_a_float_writes_nothing(self):
         status, out, err = self.set("dock.level", "5", "z+=3.5e38")

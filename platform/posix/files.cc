@@ -282,6 +282,18 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
     *err = {ErrorKind::kIsDirectory, EISDIR, "it is a directory"};
     return false;
   }
+  // A device, a pipe or a socket would be replaced by a plain file (as
+  // root, /dev/null itself); so would a link to one (/dev/stdout). A link
+  // to a regular file, or to nothing, is replaced as a file is.
+  struct stat target;
+  const bool is_link = exists && S_ISLNK(older.st_mode);
+  if (exists && !S_ISREG(older.st_mode) &&
+      !(is_link && (::stat(output.c_str(), &target) != 0 || S_ISREG(target.st_mode)))) {
+    *err = {ErrorKind::kNotRegularFile, 0,
+            is_link ? "it is a link to something that is not a regular file"
+                    : "it is not a regular file"};
+    return false;
+  }
   if (!folderTakesANewFile(output, folder, err)) return false;
   if (exists && !olderFileCanBeReplaced(output, folder, older, err)) return false;
   struct statvfs space;

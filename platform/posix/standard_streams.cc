@@ -1,6 +1,7 @@
 // The standard streams on POSIX systems.
 #include "platform/standard_streams.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,8 +33,25 @@ TerminalKind terminalKind(StandardStream stream) {
   return ::isatty(fdOf(stream)) == 1 ? TerminalKind::kUtf8 : TerminalKind::kNone;
 }
 
+namespace {
+
+// True when `fd` was closed; then the null device takes its place.
+bool fillWhenClosed(int fd) {
+  if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null_fd >= 0 && null_fd != fd) {
+    ::dup2(null_fd, fd);
+    ::close(null_fd);
+  }
+  return true;
+}
+
+}  // namespace
+
 StandardWriter::StandardWriter(StandardStream stream)
-    : stream_(stream), terminal_(terminalKind(stream)) {}
+    : stream_(stream), terminal_(terminalKind(stream)) {
+  if (fillWhenClosed(fdOf(stream))) error_ = errnoError(EBADF);
+}
 
 void StandardWriter::writeToSystem(const char* bytes, std::size_t count) {
   while (count > 0 && error_.kind == ErrorKind::kNone) {
@@ -51,14 +69,19 @@ void StandardWriter::writeText(std::string_view text) {
   xsputn(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-StandardReader::StandardReader() { setg(buffer_, buffer_, buffer_); }
+StandardReader::StandardReader() {
+  fillWhenClosed(STDIN_FILENO);
+  setg(buffer_, buffer_, buffer_);
+}
 
 StandardReader::int_type StandardReader::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
     if (n < 0 && errno == EINTR) continue;
-    // A read error ends the answers as the end of the input does.
+    // A read error ends the answers as the end of the input does, and is
+    // kept to be told.
+    if (n < 0) error_ = errnoError(errno);
     if (n <= 0) return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + n);
     return traits_type::to_int_type(*gptr());

@@ -201,6 +201,10 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
     *err = {ErrorKind::kIsDirectory, ERROR_DIRECTORY, "it is a directory"};
     return false;
   }
+  if (exists && (attributes & FILE_ATTRIBUTE_DEVICE)) {
+    *err = {ErrorKind::kNotRegularFile, 0, "it is not a regular file"};
+    return false;
+  }
   const std::size_t name_size = output.filename().native().size();
   const DWORD longest = longestName(folder);
   if (longest > 0 && name_size > longest) {
@@ -222,11 +226,12 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
     return false;
   }
   if (exists) {
-    // Replacing needs the right to delete it, which a program that holds it
-    // open without sharing that right withholds.
+    // Replacing a file fails while any program holds it open, also one that
+    // shares the right to delete it: so the test opens it sharing nothing,
+    // with the right to delete it.
     const HANDLE older = CreateFileW(
-        name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (older == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       *err = windowsError(code);

@@ -81,11 +81,14 @@ StandardReader::StandardReader() { setg(buffer_, buffer_, buffer_); }
 StandardReader::int_type StandardReader::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   DWORD n = 0;
-  // The end of a pipe (ERROR_BROKEN_PIPE) and a read error end the answers
-  // as the end of the input does.
-  if (!ReadFile(standardHandle(StandardStream::kInput), buffer_, sizeof buffer_, &n, nullptr) ||
-      n == 0)
+  // The end of a pipe (ERROR_BROKEN_PIPE) ends the answers; so does a read
+  // error, which is kept to be told.
+  if (!ReadFile(standardHandle(StandardStream::kInput), buffer_, sizeof buffer_, &n, nullptr)) {
+    if (GetLastError() != ERROR_BROKEN_PIPE && GetLastError() != ERROR_HANDLE_EOF)
+      error_ = windowsError(GetLastError());
     return traits_type::eof();
+  }
+  if (n == 0) return traits_type::eof();
   setg(buffer_, buffer_, buffer_ + n);
   return traits_type::to_int_type(*gptr());
 }

@@ -88,6 +88,7 @@ TEST(OutputFileTest, CheckCanSaveRefusesWhatTheSaveWouldFailAt) {
     const char* reason;
   } cases[] = {
       {"folder.plaxed", 4, "cannot be written: it is a directory"},
+      {"folder.plaxed/", 4, "cannot be written: it names no file"},
       {"no/such/dir/out.plaxed", 4, "cannot be written: "},
       // One byte beyond the usual limit of a name.
       {std::string(256 - 7, 'n') + ".plaxed", 4, "cannot be written: its name is too long"},
