@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/answers_input.h"
+#include "console/text_input.h"
 #include "console/closing_pause.h"
 #include "console/console_lines.h"
 #include "platform/interrupts.h"
@@ -28,7 +28,7 @@ void workIsAFile(ProgramStreams& streams) {
 int runProgram(std::string_view name, const Program& program, OutputRole role,
                int failure_status, int argc, char** argv) {
   StandardReader input;
-  AnswersDecoder decoded(&input);
+  InputDecoder decoded(&input);
   std::istream in(&decoded);
   StandardWriter output(StandardStream::kOutput);
   StandardWriter errors(StandardStream::kError);
@@ -41,6 +41,11 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   pauseBeforeClosing(consoleFacts(), out);
   out.flush();
 
+  if (input.error().kind != ErrorKind::kNone) {
+    writeTextLine(err, errors.terminal(),
+                  std::string(name) + ": cannot read standard input: " + input.error().reason);
+    if (status == 0 || status < failure_status) status = failure_status;
+  }
   const SystemError& failure = output.error();
   if (failure.kind == ErrorKind::kBrokenPipe && streams.role == OutputRole::kWorkIsTheOutput)
     return kBrokenPipeStatus;

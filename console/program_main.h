@@ -16,7 +16,7 @@ namespace plaxit {
 using Program = std::function<int(const std::vector<std::filesystem::path>&, ProgramStreams&)>;
 
 // Runs `program` on the command line and the standard streams (standard
-// input decoded as AnswersDecoder decodes it). When writing to standard
+// input decoded as InputDecoder decodes it). When writing to standard
 // output or standard error failed, the status is `failure_status` (unless
 // the program's own was worse) and a line on standard error says why; ends
 // with the closing pause that keeps a console window of its own open.

@@ -363,6 +363,16 @@ class EarlyCheckTest(Folder):
         finally:
             holder.communicate(b"\r\n", timeout=30)
         self.assertEqual(0, holder.returncode)
+        # Command Prompt's >> shares even the right to delete the file, which
+        # still cannot be replaced while it is open.
+        holder = subprocess.Popen(
+            command_for(["/c", "ping -n 30 127.0.0.1 >> in.level.plaxed"], program="cmd"),
+            cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.addCleanup(holder.kill)
+        time.sleep(5)
+        self.assertIsNone(holder.poll())
+        self.check_refused("in.level", "the older output file is open in another program")
 
 
 class StandardOutputTest(Folder):
@@ -402,6 +412,27 @@ class StandardOutputTest(Folder):
                 if program != support.ARGS.plaxit_list:
                     self.assertEqual(with_y(one_record_level(), 10.5),
                                      read(self.path("in.level.plaxed")), name)
+
+    @posix_only
+    def test_closed_standard_streams_and_unreadable_answers(self):
+        data = one_record_level()
+        write(self.path("in.level"), data)
+        # A closed standard output is a failed write, not a file the save
+        # can take the place of.
+        done = subprocess.run(command_for(["in.level"]), cwd=self.dir, input=b"3 10.5",
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              preexec_fn=lambda: os.close(1))
+        self.assertEqual(1, done.returncode)
+        self.assertEqual(b"plaxit: cannot write to standard output: Bad file descriptor\n",
+                         done.stderr)
+        self.assertEqual(with_y(data, 10.5), read(self.path("in.level.plaxed")))
+        # Answers that cannot be read are no end of the answers.
+        folder = os.open(self.dir, os.O_RDONLY)
+        self.addCleanup(os.close, folder)
+        done = subprocess.run(command_for(["in.level"]), cwd=self.dir, stdin=folder,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.assertEqual(1, done.returncode)
+        self.assertEqual(b"plaxit: cannot read standard input: Is a directory\n", done.stderr)
 
     @posix_only
     def test_plaxit_list_ends_quietly_when_its_reader_goes(self):
