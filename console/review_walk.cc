@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/answers_input.h"
+#include "console/text_input.h"
 #include "console/console_lines.h"
 #include "console/number_text.h"
 #include "console/record_fields.h"

@@ -14,6 +14,7 @@
 #include "console/program_messages.h"
 #include "console/record_edit.h"
 #include "console/record_table.h"
+#include "console/text_input.h"
 #include "level/level_image.h"
 #include "level/output_file.h"
 #include "level/record_scan.h"
@@ -143,7 +144,12 @@ bool readCsvText(const SetCall& call, ProgramStreams& streams, std::string* text
     return true;
   }
   SystemError error;
-  if (readWholeFile(*call.csv, text, &error)) return true;
+  std::string bytes;
+  if (readWholeFile(*call.csv, &bytes, &error)) {
+    // In UTF-16 too, as Windows PowerShell's > writes a file.
+    *text = decodedText(bytes);
+    return true;
+  }
   writeFileError(streams, kProgram, *call.csv, "cannot be read: " + error.reason);
   return false;
 }

@@ -1,6 +1,8 @@
-#include "console/answers_input.h"
+#include "console/text_input.h"
 
 #include <iterator>
+#include <sstream>
+#include <utility>
 
 #include <utf8.h>
 
@@ -13,7 +15,8 @@ constexpr std::size_t kChunk = 4096;
 
 }  // namespace
 
-int AnswersDecoder::nextUnit() {
+int InputDecoder::nextUnit() {
+  if (pending_ >= 0) return std::exchange(pending_, -1);
   const int_type first = source_->sbumpc();
   const int_type second = source_->sbumpc();
   if (traits_type::eq_int_type(first, traits_type::eof()) ||
@@ -24,7 +27,7 @@ int AnswersDecoder::nextUnit() {
   return high << 8 | low;
 }
 
-bool AnswersDecoder::fill() {
+bool InputDecoder::fill() {
   decoded_.clear();
   if (encoding_ == Encoding::kUnknown) {
     encoding_ = Encoding::kBytes;
@@ -64,10 +67,13 @@ bool AnswersDecoder::fill() {
       char32_t code_point = static_cast<char32_t>(unit);
       if (unit >= 0xD800 && unit <= 0xDBFF) {
         const int next = nextUnit();
-        code_point = next >= 0xDC00 && next <= 0xDFFF
-                         ? 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                               (static_cast<char32_t>(next) - 0xDC00)
-                         : 0xFFFD;
+        if (next >= 0xDC00 && next <= 0xDFFF) {
+          code_point = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                       (static_cast<char32_t>(next) - 0xDC00);
+        } else {
+          code_point = 0xFFFD;  // a lone high surrogate; the next unit stays
+          pending_ = next;
+        }
       } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
         code_point = 0xFFFD;
       }
@@ -79,9 +85,15 @@ bool AnswersDecoder::fill() {
   return !decoded_.empty();
 }
 
-AnswersDecoder::int_type AnswersDecoder::underflow() {
+InputDecoder::int_type InputDecoder::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   return fill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+std::string decodedText(const std::string& bytes) {
+  std::stringbuf source(bytes);
+  InputDecoder decoder(&source);
+  return std::string(std::istreambuf_iterator<char>(&decoder), {});
 }
 
 AnswerBuffer::int_type AnswerBuffer::peekAhead(std::size_t ahead) {

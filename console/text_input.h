@@ -1,8 +1,9 @@
-// How plaxit reads its answers: from a keyboard, or from an answers file in
-// whatever encoding a Windows tool wrote it, and with the lookahead that
-// telling a decimal comma from the next answer needs.
-#ifndef PLAXIT_CONSOLE_ANSWERS_INPUT_H_
-#define PLAXIT_CONSOLE_ANSWERS_INPUT_H_
+// Reading text that people and their tools write: plaxit's answers (from a
+// keyboard, or from an answers file in whatever encoding a Windows tool
+// wrote it), and CSV files saved by spreadsheets or PowerShell; with the
+// lookahead that telling a decimal comma from the next answer needs.
+#ifndef PLAXIT_CONSOLE_TEXT_INPUT_H_
+#define PLAXIT_CONSOLE_TEXT_INPUT_H_
 
 #include <cstddef>
 #include <streambuf>
@@ -14,10 +15,11 @@ namespace plaxit {
 // mark (Notepad) is skipped; UTF-16 with a byte-order mark, little-endian
 // (Notepad's "Unicode", Windows PowerShell 5's `>`) or big-endian, is read
 // as the same text in UTF-8; anything else passes byte for byte.
-class AnswersDecoder final : public std::streambuf {
+// Every program's standard input comes through one.
+class InputDecoder final : public std::streambuf {
  public:
   // REQUIRES: `source` outlives the decoder.
-  explicit AnswersDecoder(std::streambuf* source) : source_(source) {}
+  explicit InputDecoder(std::streambuf* source) : source_(source) {}
 
  protected:
   int_type underflow() override;
@@ -29,8 +31,12 @@ class AnswersDecoder final : public std::streambuf {
 
   std::streambuf* source_;
   Encoding encoding_ = Encoding::kUnknown;
+  int pending_ = -1;  // a unit read ahead and not yet decoded
   std::string decoded_;
 };
+
+// `bytes` decoded as InputDecoder decodes a stream.
+std::string decodedText(const std::string& bytes);
 
 // A buffer over `source` that can look any number of characters ahead
 // without taking them.
@@ -53,4 +59,4 @@ class AnswerBuffer final : public std::streambuf {
 
 }  // namespace plaxit
 
-#endif  // PLAXIT_CONSOLE_ANSWERS_INPUT_H_
+#endif  // PLAXIT_CONSOLE_TEXT_INPUT_H_

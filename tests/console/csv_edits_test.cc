@@ -166,6 +166,30 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
   EXPECT_EQ(0u, err.find("line 1: no column named number")) << err;
   EXPECT_FALSE(editsFromCsv("number,x,x\n", records, &edits, &err));
   EXPECT_EQ("line 1: the column x stands twice", err);
+  // A decimal comma in a file separated by commas makes two cells.
+  EXPECT_FALSE(editsFromCsv("number,x\n2,4,5\n", records, &edits, &err));
+  EXPECT_EQ("line 2: the row has 3 cells, the first line names 2 columns (a decimal comma in a "
+            "file separated by commas makes two cells of one number)",
+            err);
+  EXPECT_FALSE(editsFromCsv("number,x,y\n2,4\n", records, &edits, &err));
+  EXPECT_EQ(0u, err.find("line 2: the row has 2 cells, the first line names 3 columns")) << err;
+  // A huge cell is cut in the message.
+  EXPECT_FALSE(editsFromCsv("number,x\n2," + std::string(100000, '9') + "x\n", records, &edits,
+                            &err));
+  EXPECT_LT(err.size(), 120u) << err;
+  // Cells saved in Windows-1252 (Excel's "CSV") read as plaxit-list wrote them.
+  testing::RecordBytes cafe;
+  cafe.label = "caf\xc3\xa9";
+  LevelImage cafe_image = imageOf(testing::kHeader + cafe.bytes());
+  edits.clear();
+  ASSERT_TRUE(editsFromCsv("number,label,x\n1,caf\xe9,7\n", recordsOf(cafe_image), &edits, &err))
+      << err;
+  EXPECT_EQ("1 x=7.000000 (line 2, column x);", describe(edits));
+  // Empty cells a spreadsheet adds at the end, and spaces around a name in
+  // the first line, are taken as meant.
+  edits.clear();
+  ASSERT_TRUE(editsFromCsv("number, x \n2,7,,\n", records, &edits, &err)) << err;
+  EXPECT_EQ("2 x=7.000000 (line 2, column x);", describe(edits));
   EXPECT_FALSE(editsFromCsv("", records, &edits, &err));
   EXPECT_FALSE(editsFromCsv("number,x\n2,\"5\n", records, &edits, &err));
   EXPECT_EQ("line 2: a quoted field has no closing quote", err);

@@ -270,6 +270,13 @@ TEST(SetProgramTest, ASpreadsheetComesBackAsTheSameEditsAsArguments) {
                                 ": line 3: record 2 of the level is not what this row describes"))
       << result.err;
   EXPECT_EQ(2, set({"--csv", dir.file("edited.csv"), level, "2", "x=1"}).status);
+  // As Windows PowerShell's > writes it: UTF-16 with a byte-order mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : listed.out) utf16 += std::string{c, '\0'};
+  writeFile(dir.file("utf16.csv"), utf16);
+  result = set({"--csv", dir.file("utf16.csv"), "-o", dir.file("by-utf16"), level});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(exampleLevel(), readFile(dir.file("by-utf16")));
   EXPECT_EQ(1, set({"--csv", dir.file("missing.csv"), level}).status);
 }
 

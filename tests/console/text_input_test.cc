@@ -1,4 +1,4 @@
-#include "console/answers_input.h"
+#include "console/text_input.h"
 
 #include <istream>
 #include <iterator>
@@ -12,7 +12,7 @@ namespace {
 
 std::string decoded(const std::string& bytes) {
   std::istringstream source(bytes);
-  AnswersDecoder decoder(source.rdbuf());
+  InputDecoder decoder(source.rdbuf());
   std::istream in(&decoder);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -26,7 +26,7 @@ std::string utf16(const std::string& text, bool little_endian) {
   return bytes;
 }
 
-TEST(AnswersDecoderTest, ReadsWhatWindowsToolsWriteAsTheSameAnswers) {
+TEST(InputDecoderTest, ReadsWhatWindowsToolsWriteAsTheSameAnswers) {
   const std::string answers = "3\r\n10.5\r\n1\r\n";
   static const struct {
     const char* label;
@@ -42,7 +42,7 @@ TEST(AnswersDecoderTest, ReadsWhatWindowsToolsWriteAsTheSameAnswers) {
       {"UTF-16 letters beyond ASCII", std::string("\xFF\xFE\x14\x04\x3D\xD8\xE9\xDE", 8),
        "\xD0\x94\xF0\x9F\x9B\xA9"},
       {"UTF-16 with a lone surrogate and a lone last byte",
-       std::string("\xFF\xFE\x00\xD8" "3\x00" "\x31", 7), "\xEF\xBF\xBD"},
+       std::string("\xFF\xFE\x00\xD8" "3\x00" "\x31", 7), "\xEF\xBF\xBD" "3"},
       {"a mark that is not one", "\xEF\xBB" "3", "\xEF\xBB" "3"},
       {"0xFF alone", "\xFF" "3", "\xFF" "3"},
       {"a mark in the middle stays", "3\xEF\xBB\xBF", "3\xEF\xBB\xBF"},
