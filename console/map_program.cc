@@ -163,10 +163,6 @@ std::string listOf(const std::vector<std::string>& items, std::size_t most = kLi
   return list;
 }
 
-bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
 // "x = 12 y = -7 z = -30" for the position or "rx = 45 ..." for the rotation.
 std::string numbersLine(const ObjectRecord& record, FieldKind kind) {
   std::string line;
@@ -178,6 +174,12 @@ std::string numbersLine(const ObjectRecord& record, FieldKind kind) {
   return line;
 }
 
+// The start of a level text, enough for the longest line a hover text
+// shows: a text of megabytes is not copied whole to be cut later.
+std::string_view headOf(std::string_view text) {
+  return text.substr(0, 4 * kHoverColumns + 8);
+}
+
 // A record's hover text: its number, texts, numbers and offset.
 std::string hoverOf(const FoundRecord& found) {
   const ObjectRecord& record = found.record;
@@ -187,14 +189,14 @@ std::string hoverOf(const FoundRecord& found) {
   hover += ' ';
   hover += record.tagText();
   hover += ' ';
-  hover += record.label();
+  hover += headOf(record.label());
   addHoverLine(&hover, "room: ");
-  hover += record.room();
+  hover += headOf(record.room());
   addHoverLine(&hover, "type: ");
-  hover += record.typeText();
+  hover += headOf(record.typeText());
   if (record.kind() == RecordKind::kModel) {
     addHoverLine(&hover, "name: ");
-    hover += record.name();
+    hover += headOf(record.name());
   }
   addHoverLine(&hover, "position: " + numbersLine(record, FieldKind::kPosition));
   addHoverLine(&hover, "rotation: " + numbersLine(record, FieldKind::kRotation));
@@ -217,7 +219,7 @@ std::vector<int> roomColours(const std::vector<std::string_view>& rooms,
   std::unordered_map<std::string_view, int> colour;
   for (std::size_t i = 0; i < order.size() && i < kRoomColours; ++i) {
     colour[order[i]] = static_cast<int>(i);
-    named->emplace_back(order[i].empty() ? "(no name)" : order[i]);
+    named->emplace_back(order[i].empty() ? "(no name)" : headOf(order[i]));
   }
   std::vector<int> colours;
   colours.reserve(rooms.size());
@@ -232,8 +234,14 @@ struct Comparison {
   std::size_t moved = 0;
   std::size_t ringed = 0;
   std::size_t unmatched = 0;
+  std::vector<std::string> from_nowhere;  // moved from a position no number
 };
 
+// True when a position number changed: by its bytes, as plaxit-set wrote
+// it (-0 for 0 is an edit too).
+bool changed(float before, float now) {
+  return std::bit_cast<std::uint32_t>(before) != std::bit_cast<std::uint32_t>(now);
+}
 // Draws what moved between `original` and `records`, matched by number and
 // offset: an arrow for a move in the plane, a ring for one across it only.
 // `marks[i]` is the mark of `records[drawn[i]]`.
@@ -258,7 +266,7 @@ Comparison compare(const std::vector<FoundRecord>& original,
     std::string changes;
     for (const RecordField& field : kNumberFields) {
       if (field.kind != FieldKind::kPosition ||
-          sameBits(numberOf(now, field), numberOf(before, field)))
+          !changed(numberOf(before, field), numberOf(now, field)))
         continue;
       if (!changes.empty()) changes += ", ";
       changes += std::string(field.name) + " " + formatNumber(numberOf(before, field)) +
@@ -268,14 +276,17 @@ Comparison compare(const std::vector<FoundRecord>& original,
     MapMark& mark = map->marks[m];
     addHoverLine(&mark.hover, "moved since " + std::string(original_name) + ": " + changes);
     const PlanePoint from = {numberOf(before, across), numberOf(before, up)};
-    const bool in_plane = !sameBits(numberOf(now, across), numberOf(before, across)) ||
-                          !sameBits(numberOf(now, up), numberOf(before, up));
-    if (in_plane && std::isfinite(from.across) && std::isfinite(from.up)) {
+    const bool in_plane = changed(numberOf(before, across), numberOf(now, across)) ||
+                          changed(numberOf(before, up), numberOf(now, up));
+    if (!in_plane) {
+      mark.ringed = true;
+      ++comparison.ringed;
+    } else if (std::isfinite(from.across) && std::isfinite(from.up)) {
       map->moves.push_back({records[i].number, from, mark.at, mark.hover});
       ++comparison.moved;
     } else {
-      mark.ringed = true;
-      ++comparison.ringed;
+      // No arrow can start where no number stood.
+      comparison.from_nowhere.push_back("#" + std::to_string(records[i].number));
     }
   }
   return comparison;
@@ -390,6 +401,10 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
                         " moved in the plane (arrows), " +
                         std::to_string(comparison->ringed) + " only along " +
                         std::string(plane.along) + " (rings).");
+    if (!comparison->from_nowhere.empty())
+      map.notes.push_back(countOf(comparison->from_nowhere.size(), "record", "records") +
+                          " moved from a position that was not a finite number (no arrow): " +
+                          listOf(comparison->from_nowhere));
     if (comparison->unmatched > 0)
       map.notes.push_back(countOf(comparison->unmatched, "record", "records") +
                           " of either level without a counterpart of the same number "

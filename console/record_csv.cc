@@ -1,5 +1,7 @@
 #include "console/record_csv.h"
 
+#include <algorithm>
+
 #include "console/number_text.h"
 #include "console/terminal_text.h"
 #include "console/utf8_text.h"
@@ -8,16 +10,21 @@ namespace plaxit {
 
 namespace {
 
-// Quoted where RFC 4180 asks for it.
-std::string quotedField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
+// Writes `text` as one field, quoted where RFC 4180 asks for it, without a
+// copy of the whole text.
+void writeField(std::ostream& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
   }
-  field += '"';
-  return field;
+  out << '"';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = std::min(text.find('"', at), text.size());
+    out.write(text.data() + at, static_cast<std::streamsize>(quote - at));
+    if (quote < text.size()) out << "\"\"";
+    at = quote + 1;
+  }
+  out << '"';
 }
 
 bool isTextColumn(Column column) {
@@ -65,14 +72,14 @@ std::string csvCell(const FoundRecord& found, Column column) {
 }
 
 void writeCsvRow(std::ostream& out, const FoundRecord& found, TerminalKind kind) {
-  std::string line;
   for (const ColumnInfo& column : kColumns) {
-    if (column.column != Column::kNumber) line += ',';
+    if (column.column != Column::kNumber) out << ',';
     std::string cell = csvCell(found, column.column);
-    if (isTextColumn(column.column)) cell = visibleText(cell, kind);
-    line += quotedField(cell);
+    if (isTextColumn(column.column) && kind != TerminalKind::kNone)
+      cell = visibleText(cell, kind);
+    writeField(out, cell);
   }
-  out << line << "\r\n";
+  out << "\r\n";
 }
 
 }  // namespace plaxit

@@ -58,18 +58,25 @@ void showNumbers(std::ostream& out, std::string_view heading, float x,
                   " z = ", formatNumber(z)});
 }
 
-void showRecord(const ObjectRecord& record, std::ostream& out,
-                TerminalKind out_kind) {
-  writeLine(out, {record.tagText(), " found: ",
-                  visibleText(record.label(), out_kind)});
-  writeLine(out, {"room: ", visibleText(record.room(), out_kind)});
-  writeLine(out, {"type: ", visibleText(record.typeText(), out_kind)});
-  if (record.kind() == RecordKind::kModel)
-    writeLine(out, {"name: ", visibleText(record.name(), out_kind)});
-  showNumbers(out, "position: ", record.position(Axis::kX),
-              record.position(Axis::kY), record.position(Axis::kZ));
-  showNumbers(out, "rotation: ", record.rotation(Axis::kX),
-              record.rotation(Axis::kY), record.rotation(Axis::kZ));
+// One line of the display: `heading` and a level text as the terminal rule
+// shows it.
+void showText(std::ostream& out, std::string_view heading, std::string_view text,
+              TerminalKind out_kind) {
+  out << heading;
+  writeVisible(out, text, out_kind);
+  out << lineEnd(out) << std::flush;
+}
+
+void showRecord(const ObjectRecord& record, std::ostream& out, TerminalKind out_kind) {
+  out << record.tagText();
+  showText(out, " found: ", record.label(), out_kind);
+  showText(out, "room: ", record.room(), out_kind);
+  showText(out, "type: ", record.typeText(), out_kind);
+  if (record.kind() == RecordKind::kModel) showText(out, "name: ", record.name(), out_kind);
+  showNumbers(out, "position: ", record.position(Axis::kX), record.position(Axis::kY),
+              record.position(Axis::kZ));
+  showNumbers(out, "rotation: ", record.rotation(Axis::kX), record.rotation(Axis::kY),
+              record.rotation(Axis::kZ));
   writeLine(out, {});
 }
 

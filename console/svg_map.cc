@@ -16,7 +16,6 @@ namespace {
 
 // How long each kind of text may grow, in columns.
 constexpr std::size_t kTitleColumns = 100;
-constexpr std::size_t kHoverColumns = 120;
 constexpr std::size_t kLegendColumns = 32;
 constexpr std::size_t kNoteColumns = 180;
 constexpr std::size_t kAxisColumns = 12;
@@ -60,10 +59,13 @@ constexpr const char kStyle[] =
 
 // The picture of a control character, or U+FFFD for what has none and
 // what XML cannot hold.
+// The bidirectional overrides and isolates, which would reorder what a
+// hover text or a terminal shows, go the same way.
 char32_t visibleCodePoint(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
   if ((c >= 0x80 && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) return 0xFFFD;
+  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return 0xFFFD;
   return c;
 }
 
@@ -397,7 +399,10 @@ void addHoverLine(std::string* hover, std::string_view line) {
 
 std::string svgText(std::string_view text, std::size_t columns) {
   if (plainAscii(text, columns)) return std::string(text);
-  const std::string utf8 = utf8Text(text);
+  // Only the start of a long text can show: it is cut before it is turned
+  // into UTF-8, so a text of megabytes costs no more than a short one.
+  const std::string_view head = text.substr(0, 4 * columns + 8);
+  const std::string utf8 = utf8Text(head);
   std::string shown;
   shown.reserve(utf8.size());
   for (auto it = utf8.begin(); it != utf8.end();) {
@@ -405,7 +410,11 @@ std::string svgText(std::string_view text, std::size_t columns) {
     utf8::unchecked::append(static_cast<std::uint32_t>(visibleCodePoint(c)),
                             std::back_inserter(shown));
   }
-  const std::string cut = cutToWidth(shown, columns);
+  std::string cut = cutToWidth(shown, columns);
+  if (head.size() < text.size() && cut.size() == shown.size()) {
+    cut = cutToWidth(shown, columns - 1, "");
+    cut += "\u2026";
+  }
   std::string escaped;
   escaped.reserve(cut.size());
   for (char c : cut) {

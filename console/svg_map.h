@@ -40,6 +40,10 @@ struct MapMark {
   std::string hover;
 };
 
+// The widest line of a hover text, in terminal columns; longer lines are
+// cut with a mark.
+inline constexpr std::size_t kHoverColumns = 120;
+
 // Appends `line` to `*hover` as a line of its own.
 void addHoverLine(std::string* hover, std::string_view line);
 

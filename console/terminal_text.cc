@@ -1,5 +1,7 @@
 #include "console/terminal_text.h"
 
+#include <algorithm>
+
 #include "console/utf8_text.h"
 
 namespace plaxit {
@@ -29,6 +31,23 @@ std::string visibleText(std::string_view text, TerminalKind kind) {
     at += unit.size;
   }
   return shown;
+}
+
+void writeVisible(std::ostream& out, std::string_view text, TerminalKind kind) {
+  if (kind == TerminalKind::kNone) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  // In pieces that end between whole units.
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.size(), at + kPiece);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 &&
+           end > at + kPiece - 4)
+      --end;
+    out << visibleText(text.substr(at, end - at), kind);
+    at = end;
+  }
 }
 
 std::string visibleUnicode(std::string_view text, TerminalKind kind) {

@@ -8,6 +8,7 @@
 #ifndef PLAXIT_CONSOLE_TERMINAL_TEXT_H_
 #define PLAXIT_CONSOLE_TERMINAL_TEXT_H_
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ namespace plaxit {
 // another code page (kCodePage) the bytes 0x80 to 0x9F are letters, and
 // stay.
 std::string visibleText(std::string_view text, TerminalKind kind);
+
+// Writes visibleText(text, kind) to `out` without a copy of the whole text:
+// a level's text can be megabytes long.
+void writeVisible(std::ostream& out, std::string_view text, TerminalKind kind);
 
 // visibleText() for UTF-8 text that goes to a Windows console as UTF-16
 // (paths, arguments, answers, the system's reasons): there its code points

@@ -27,8 +27,14 @@ StandardWriter::int_type StandardWriter::overflow(int_type c) {
 }
 
 std::streamsize StandardWriter::xsputn(const char* bytes, std::streamsize count) {
-  buffer_.append(bytes, static_cast<std::size_t>(count));
-  if (buffer_.size() >= kBufferLimit) flushBuffer();
+  const auto size = static_cast<std::size_t>(count);
+  if (buffer_.size() + size < kBufferLimit) {
+    buffer_.append(bytes, size);
+  } else {
+    // A long piece (a level text of megabytes) goes out without a copy.
+    flushBuffer();
+    writeToSystem(bytes, size);
+  }
   return error_.kind == ErrorKind::kNone ? count : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "console/map_program.h"
+#include "console/svg_map.h"
 
 #include <array>
 #include <cmath>
@@ -278,6 +279,40 @@ TEST(MapProgramTest, LevelsWithFewRecords) {
   const std::string stacked = map({"-o", "-", dir.file("stack.level")}).out;
   EXPECT_EQ(50u, numbered(stacked, "mark-").size());
   EXPECT_TRUE(numbered(stacked, "outside-").empty());
+}
+
+TEST(MapProgramTest, AMoveFromNoNumberGetsANoteNotAnArrow) {
+  TempDir dir;
+  RecordBytes before, after;
+  before.numbers = {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0, 0};
+  after.numbers = {3, 0, 3, 0, 0, 0};
+  RecordBytes other;
+  writeFile(dir.file("before.level"), kHeader + before.bytes() + other.bytes());
+  writeFile(dir.file("after.level"), kHeader + after.bytes() + other.bytes());
+  const Mapped mapped =
+      map({"--from", dir.file("before.level"), dir.file("after.level"), "-o", "-"});
+  ASSERT_EQ(0, mapped.status) << mapped.err;
+  EXPECT_EQ(std::vector<int>{}, numbered(mapped.out, "move-"));
+  EXPECT_FALSE(ringed(mapped.out, 1));
+  EXPECT_TRUE(has(mapped.out, "1 record moved from a position that was not a finite number "
+                              "(no arrow): #1"));
+}
+
+TEST(MapProgramTest, TextsThatCouldReorderOrFloodAreCut) {
+  TempDir dir;
+  RecordBytes hostile;
+  hostile.label = "abc\xe2\x80\xaegpj.exe\xe2\x81\xa6";  // right-to-left override, isolate
+  hostile.room = std::string(1 << 20, 'r');
+  writeFile(dir.file("h.level"), kHeader + hostile.bytes());
+  const Mapped mapped = map({"-o", "-", dir.file("h.level")});
+  ASSERT_EQ(0, mapped.status) << mapped.err;
+  EXPECT_FALSE(has(mapped.out, "\xe2\x80\xae"));
+  EXPECT_FALSE(has(mapped.out, "\xe2\x81\xa6"));
+  EXPECT_TRUE(has(mapped.out, "abc\xef\xbf\xbdgpj.exe\xef\xbf\xbd"));
+  // The long room shows as its start and a mark, in the legend and in the
+  // hover text; the map stays small.
+  EXPECT_TRUE(has(mapped.out, std::string(kHoverColumns - 7, 'r') + "\xe2\x80\xa6"));
+  EXPECT_LT(mapped.out.size(), 20000u);
 }
 
 }  // namespace
