@@ -8,18 +8,18 @@ namespace plaxit {
 const std::filesystem::path* CommandLine::valueOf(std::string_view long_name) const {
   const std::filesystem::path* value = nullptr;
   for (const Option& option : options)
-    if (option.spec->long_name == long_name) value = &option.value;
+    if (option.known->long_name == long_name) value = &option.value;
   return value;
 }
 
 bool CommandLine::has(std::string_view long_name) const {
   for (const Option& option : options)
-    if (option.spec->long_name == long_name) return true;
+    if (option.known->long_name == long_name) return true;
   return false;
 }
 
 bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
-                     std::span<const OptionSpec> specs, CommandLine* line,
+                     std::span<const KnownOption> known, CommandLine* line,
                      std::string* err) {
   bool options_end = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -34,12 +34,12 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
     }
     // The value of an option that takes one: glued to it, or the next
     // argument, kept as a path.
-    auto takeValue = [&](const OptionSpec& spec, std::size_t glued_at,
+    auto takeValue = [&](const KnownOption& option, std::size_t glued_at,
                          std::string_view shown) -> bool {
       // "--output=" gives an empty value, not the next argument.
       const bool long_with_equals = text[1] == '-' && glued_at > 0 && text[glued_at - 1] == '=';
       if (glued_at < text.size() || long_with_equals) {
-        line->options.push_back({&spec, std::filesystem::path(
+        line->options.push_back({&option, std::filesystem::path(
                                             std::u8string(text.begin() + static_cast<std::ptrdiff_t>(glued_at),
                                                           text.end()))});
         return true;
@@ -48,16 +48,16 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
         *err = "option '" + std::string(shown) + "' needs a value";
         return false;
       }
-      line->options.push_back({&spec, arguments[++i]});
+      line->options.push_back({&option, arguments[++i]});
       return true;
     };
     if (text[1] == '-') {
       const std::size_t equals = text.find('=');
       const std::string name = text.substr(2, equals == std::string::npos ? std::string::npos
                                                                           : equals - 2);
-      const OptionSpec* found = nullptr;
-      for (const OptionSpec& spec : specs)
-        if (!spec.long_name.empty() && spec.long_name == name) found = &spec;
+      const KnownOption* found = nullptr;
+      for (const KnownOption& option : known)
+        if (!option.long_name.empty() && option.long_name == name) found = &option;
       if (found == nullptr) {
         *err = "unknown option " + inQuotes(text);
         return false;
@@ -75,9 +75,9 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
       continue;
     }
     for (std::size_t at = 1; at < text.size(); ++at) {
-      const OptionSpec* found = nullptr;
-      for (const OptionSpec& spec : specs)
-        if (spec.short_name != '\0' && spec.short_name == text[at]) found = &spec;
+      const KnownOption* found = nullptr;
+      for (const KnownOption& option : known)
+        if (option.short_name != '\0' && option.short_name == text[at]) found = &option;
       if (found == nullptr) {
         *err = "unknown option " + inQuotes(std::string{'-', text[at]});
         return false;
@@ -93,11 +93,11 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
 }
 
 std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arguments,
-                                   std::span<const OptionSpec> specs,
+                                   std::span<const KnownOption> known,
                                    std::string_view program, std::string_view usage,
                                    ProgramStreams& streams, CommandLine* line) {
   std::string err;
-  if (!readCommandLine(arguments, specs, line, &err)) return usageError(streams, program, err);
+  if (!readCommandLine(arguments, known, line, &err)) return usageError(streams, program, err);
   if (line->has("help")) {
     streams.out << usage << std::flush;
     return kExitSuccess;

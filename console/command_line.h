@@ -17,7 +17,7 @@
 
 namespace plaxit {
 
-struct OptionSpec {
+struct KnownOption {
   char short_name;             // '\0' for none
   std::string_view long_name;  // without the dashes; empty for none
   bool takes_value;
@@ -25,7 +25,7 @@ struct OptionSpec {
 
 struct CommandLine {
   struct Option {
-    const OptionSpec* spec;
+    const KnownOption* known;
     std::filesystem::path value;  // a path keeps every letter on Windows
   };
   std::vector<Option> options;  // in the order given
@@ -36,19 +36,19 @@ struct CommandLine {
   bool has(std::string_view long_name) const;
 };
 
-// Reads `arguments` by `specs` into `*line`. Returns false and sets `*err`
+// Reads `arguments` by `known` into `*line`. Returns false and sets `*err`
 // to the one-line message of a wrong call ("unknown option '--cvs'",
 // "option '-o' needs a value").
 bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
-                     std::span<const OptionSpec> specs, CommandLine* line,
+                     std::span<const KnownOption> known, CommandLine* line,
                      std::string* err);
 
-// readCommandLine() for a companion program whose `specs` hold "help" and
+// readCommandLine() for a companion program whose `known` hold "help" and
 // "version": a wrong call ends with usageError(), --help with `usage` on
 // standard output, --version with writeVersion(). Returns the status to end
 // with at once, or nothing when the program goes on with `*line`.
 std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arguments,
-                                   std::span<const OptionSpec> specs,
+                                   std::span<const KnownOption> known,
                                    std::string_view program, std::string_view usage,
                                    ProgramStreams& streams, CommandLine* line);
 

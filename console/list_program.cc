@@ -42,7 +42,7 @@ constexpr char kUsage[] =
     "Exit status: 0 when a record is listed, 1 when WORD matches none,\n"
     "2 for an error.\n";
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {'\0', "csv", false},
     {'\0', "json", false},
     {'\0', "help", false},

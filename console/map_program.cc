@@ -84,7 +84,7 @@ struct MapCall {
   std::optional<std::filesystem::path> output;  // given with -o
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {'\0', "plane", true}, {'\0', "from", true},   {'o', "output", true},
     {'\0', "help", false}, {'\0', "version", false},
 };

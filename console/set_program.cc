@@ -53,7 +53,7 @@ constexpr char kUsage[] =
     "Exit status: 0 on success, 1 when a file cannot be read or written,\n"
     "2 for a wrong call or an edit that cannot apply; then nothing is written.\n";
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {'o', "output", true},  {'\0', "csv", true},     {'n', "dry-run", false},
     {'q', "quiet", false},  {'\0', "help", false},   {'\0', "version", false},
 };

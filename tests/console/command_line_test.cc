@@ -7,14 +7,14 @@
 namespace plaxit {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {
+constexpr KnownOption kKnown[] = {
     {'o', "output", true}, {'n', "dry-run", false}, {'q', "quiet", false}, {'\0', "csv", true}};
 
 std::string shown(const CommandLine& line) {
   std::string text;
   for (const auto& option : line.options) {
-    text += "[" + std::string(option.spec->long_name);
-    if (option.spec->takes_value) text += "=" + argumentText(option.value);
+    text += "[" + std::string(option.known->long_name);
+    if (option.known->takes_value) text += "=" + argumentText(option.value);
     text += "]";
   }
   for (const auto& operand : line.operands) text += " " + argumentText(operand);
@@ -43,7 +43,7 @@ TEST(CommandLineTest, ReadsOptionsAsConsoleToolsDo) {
   for (const auto& c : cases) {
     CommandLine line;
     std::string err;
-    ASSERT_TRUE(readCommandLine({c.args.begin(), c.args.end()}, kSpecs, &line, &err)) << err;
+    ASSERT_TRUE(readCommandLine({c.args.begin(), c.args.end()}, kKnown, &line, &err)) << err;
     EXPECT_EQ(c.read, shown(line));
   }
 }
@@ -64,7 +64,7 @@ TEST(CommandLineTest, RefusesWrongCalls) {
   for (const auto& c : cases) {
     CommandLine line;
     std::string err;
-    EXPECT_FALSE(readCommandLine({c.args.begin(), c.args.end()}, kSpecs, &line, &err));
+    EXPECT_FALSE(readCommandLine({c.args.begin(), c.args.end()}, kKnown, &line, &err));
     EXPECT_EQ(c.message, err);
   }
 }
