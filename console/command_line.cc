@@ -62,7 +62,14 @@ bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
         *err = "unknown option " + inQuotes(text);
         return false;
       }
-      if (!found->takes_value) {
+      if (found->takes_glued_value) {
+        line->options.push_back(
+            {found, equals == std::string::npos
+                        ? std::filesystem::path()
+                        : std::filesystem::path(std::u8string(
+                              text.begin() + static_cast<std::ptrdiff_t>(equals + 1),
+                              text.end()))});
+      } else if (!found->takes_value) {
         if (equals != std::string::npos) {
           *err = "option '--" + name + "' takes no value";
           return false;

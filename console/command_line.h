@@ -21,6 +21,9 @@ struct KnownOption {
   char short_name;             // '\0' for none
   std::string_view long_name;  // without the dashes; empty for none
   bool takes_value;
+  // A value that only --NAME=VALUE gives (--csv=semicolon); without it the
+  // value is empty.
+  bool takes_glued_value = false;
 };
 
 struct CommandLine {

@@ -64,10 +64,10 @@ class RowReader {
 
  private:
   // A cell in UTF-8: a spreadsheet that saved the file in Windows-1252
-  // ("CSV" in Excel) wrote its letters as plaxit-list reads such bytes.
+  // ("CSV" in Excel) wrote its letters in that code page.
   std::string cell(const CsvRow& row, Column column) const {
     const std::optional<std::size_t>& at = layout_.at[static_cast<std::size_t>(column)];
-    return at && *at < row.fields.size() ? utf8Text(row.fields[*at]) : std::string();
+    return at && *at < row.fields.size() ? windows1252Text(row.fields[*at]) : std::string();
   }
   bool present(Column column) const {
     return layout_.at[static_cast<std::size_t>(column)].has_value();
@@ -115,7 +115,7 @@ bool RowReader::read(const CsvRow& row, std::vector<RecordEdit>* edits, std::str
     const std::string given = cell(row, column);
     const std::string exported = csvCell(found, column);
     if (given == exported ||
-        (column == Column::kLabel && given == utf8Text(found.record.label())))
+        (column == Column::kLabel && unguardedText(given) == escapedText(found.record.label())))
       continue;
     *err = where(row, "") + ": record " + std::to_string(number) +
            " of the level is not what this row describes (its " +
@@ -138,7 +138,7 @@ bool RowReader::read(const CsvRow& row, std::vector<RecordEdit>* edits, std::str
     edit.field = column.field;
     edit.source = where(row, column.key);
     if (column.field->kind == FieldKind::kRoom) {
-      if (given == utf8Text(found.record.room())) continue;
+      if (unguardedText(given) == escapedText(found.record.room())) continue;
       if (given != kGableGarden) {
         *err = edit.source + ": " + shown(given) +
                ": the only room that can be set is gablegarden";

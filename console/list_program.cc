@@ -21,7 +21,7 @@ namespace {
 constexpr char kProgram[] = "plaxit-list";
 
 constexpr char kUsage[] =
-    "usage: plaxit-list [--csv | --json] LEVEL [WORD]\n"
+    "usage: plaxit-list [--csv[=semicolon] | --json] LEVEL [WORD]\n"
     "\n"
     "Shows the object records of the level file LEVEL, one a line, numbered\n"
     "in the order plaxit shows them: offset, tag, label, room, type, name,\n"
@@ -35,6 +35,8 @@ constexpr char kUsage[] =
     "\n"
     "  --csv      write comma-separated values for a spreadsheet, which\n"
     "             plaxit-set --csv reads back\n"
+    "  --csv=semicolon  the same with ; and decimal commas, for a spreadsheet\n"
+    "             in a decimal-comma language\n"
     "  --json     write JSON, one object a record\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
@@ -43,7 +45,7 @@ constexpr char kUsage[] =
     "2 for an error.\n";
 
 constexpr KnownOption kOptions[] = {
-    {'\0', "csv", false},
+    {'\0', "csv", false, true},
     {'\0', "json", false},
     {'\0', "help", false},
     {'\0', "version", false},
@@ -53,6 +55,7 @@ enum class Format { kTable, kCsv, kJson };
 
 struct ListCall {
   Format format = Format::kTable;
+  CsvForm csv_form = kCommaCsv;
   std::filesystem::path level;
   std::optional<WordMatcher> word;
 };
@@ -67,7 +70,15 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     return status;
   if (line.has("csv") && line.has("json"))
     return usageError(streams, kProgram, "--csv and --json do not go together");
-  if (line.has("csv")) call->format = Format::kCsv;
+  if (line.has("csv")) {
+    call->format = Format::kCsv;
+    const std::string form = argumentText(*line.valueOf("csv"));
+    if (form == "semicolon")
+      call->csv_form = kSemicolonCsv;
+    else if (!form.empty())
+      return usageError(streams, kProgram,
+                        "unknown CSV form " + inQuotes(form) + " (--csv or --csv=semicolon)");
+  }
   if (line.has("json")) call->format = Format::kJson;
   const std::vector<std::filesystem::path>& operands = line.operands;
   if (operands.empty()) return usageError(streams, kProgram, "no level file given");
@@ -111,9 +122,9 @@ int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStre
   std::size_t shown = 0;
   switch (call.format) {
     case Format::kCsv:
-      writeCsvHeader(out);
+      writeCsvHeader(out, call.csv_form);
       shown = forShownRecords(image, call, [&](const FoundRecord& found) {
-        writeCsvRow(out, found, streams.out_kind);
+        writeCsvRow(out, found, call.csv_form, streams.out_kind);
       });
       break;
     case Format::kJson: {

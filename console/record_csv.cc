@@ -12,8 +12,9 @@ namespace {
 
 // Writes `text` as one field, quoted where RFC 4180 asks for it, without a
 // copy of the whole text.
-void writeField(std::ostream& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+void writeField(std::ostream& out, std::string_view text, char separator) {
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  if (text.find_first_of(special) == std::string_view::npos) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return;
   }
@@ -34,19 +35,25 @@ bool isTextColumn(Column column) {
 
 }  // namespace
 
-void writeCsvHeader(std::ostream& out) {
+void writeCsvHeader(std::ostream& out, const CsvForm& form) {
+  if (form.decimal_comma) out << "\xEF\xBB\xBF";
   std::string line;
   for (const ColumnInfo& column : kColumns) {
-    if (!line.empty()) line += ',';
+    if (!line.empty()) line += form.separator;
     line += column.key;
   }
   out << line << "\r\n";
 }
 
 std::string csvText(std::string_view text) {
-  std::string cell = utf8Text(text);
-  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos)
+  std::string cell = escapedText(text);
+  if (!cell.empty() && std::string_view("=+-@\t\r'").find(cell[0]) != std::string_view::npos)
     cell.insert(0, 1, '\'');
+  return cell;
+}
+
+std::string_view unguardedText(std::string_view cell) {
+  if (!cell.empty() && cell[0] == '\'') cell.remove_prefix(1);
   return cell;
 }
 
@@ -71,13 +78,18 @@ std::string csvCell(const FoundRecord& found, Column column) {
   return std::string();
 }
 
-void writeCsvRow(std::ostream& out, const FoundRecord& found, TerminalKind kind) {
+void writeCsvRow(std::ostream& out, const FoundRecord& found, const CsvForm& form,
+                 TerminalKind kind) {
   for (const ColumnInfo& column : kColumns) {
-    if (column.column != Column::kNumber) out << ',';
+    if (column.column != Column::kNumber) out << form.separator;
     std::string cell = csvCell(found, column.column);
     if (isTextColumn(column.column) && kind != TerminalKind::kNone)
       cell = visibleText(cell, kind);
-    writeField(out, cell);
+    // Only the six numbers have a decimal mark.
+    if (form.decimal_comma && column.field != nullptr && column.field->kind != FieldKind::kRoom)
+      for (char& c : cell)
+        if (c == '.') c = ',';
+    writeField(out, cell, form.separator);
   }
   out << "\r\n";
 }

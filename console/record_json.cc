@@ -66,11 +66,11 @@ void JsonRecordWriter::write(const FoundRecord& found) {
       case Column::kLabel:
       case Column::kRoom:
       case Column::kType:
-        value = utf8Text(recordText(found, column.column));
+        value = escapedText(recordText(found, column.column));
         break;
       case Column::kName:
         if (found.record.kind() == RecordKind::kModel)
-          value = utf8Text(recordText(found, column.column));
+          value = escapedText(recordText(found, column.column));
         break;
       case Column::kInside:
         if (found.inside != 0) value = found.inside;

@@ -1,6 +1,6 @@
 // Records as JSON for scripts and jq: an array with one object a record, one
 // object a line, keys as the CSV's header (kColumns). Texts are in UTF-8
-// (utf8Text()), with every control character and the C1 and bidirectional
+// (escapedText()), with every control character and the C1 and bidirectional
 // controls escaped as \uXXXX, so the output is the same valid JSON on
 // every destination and nothing in it can act on a terminal. Numbers are
 // in the shortest form that reads back as the same float; JSON has no

@@ -76,7 +76,7 @@ bool plainAscii(std::string_view text, std::size_t columns) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' ||
-        c == '\'')
+        c == '\'' || c == '\\')
       return false;
   }
   return true;
@@ -402,7 +402,7 @@ std::string svgText(std::string_view text, std::size_t columns) {
   // Only the start of a long text can show: it is cut before it is turned
   // into UTF-8, so a text of megabytes costs no more than a short one.
   const std::string_view head = text.substr(0, 4 * columns + 8);
-  const std::string utf8 = utf8Text(head);
+  const std::string utf8 = escapedText(head);
   std::string shown;
   shown.reserve(utf8.size());
   for (auto it = utf8.begin(); it != utf8.end();) {

@@ -77,7 +77,7 @@ struct MapDocument {
 // Appends the document that draws `map` to `*svg`.
 void writeSvgMap(const MapDocument& map, std::string* svg);
 
-// `text` as it goes into the document: read as utf8Text() reads it;
+// `text` as it goes into the document: read as escapedText() reads it;
 // control characters (U+0000 to U+001F, also tab and line breaks, which a
 // tooltip line or a label cannot show, and U+007F) as the Unicode control
 // pictures (U+2400 to U+241F, U+2421), which show which byte stood there;

@@ -88,7 +88,27 @@ TextUnit textUnitAt(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(utf8::unchecked::next(it)), size, true};
 }
 
-std::string utf8Text(std::string_view text) {
+std::string escapedText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    if (!unit.valid) {
+      out += "\\x";
+      out += kHex[unit.code_point >> 4];
+      out += kHex[unit.code_point & 0xF];
+    } else if (unit.code_point == '\\') {
+      out += "\\\\";
+    } else {
+      out.append(text.substr(at, unit.size));
+    }
+    at += unit.size;
+  }
+  return out;
+}
+
+std::string windows1252Text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {

@@ -4,8 +4,8 @@
 // sometimes UTF-8, and in levels made on a Western Windows single bytes of
 // Windows-1252 such as 0xE9 for "é". Where a text goes into a format that
 // must be valid UTF-8 (CSV and JSON for other programs, the map's SVG),
-// utf8Text() turns it into UTF-8, and the table counts its width in the
-// columns a terminal shows.
+// escapedText() turns it into UTF-8 one to one; the table counts its width
+// in the columns a terminal shows.
 #ifndef PLAXIT_CONSOLE_UTF8_TEXT_H_
 #define PLAXIT_CONSOLE_UTF8_TEXT_H_
 
@@ -26,12 +26,20 @@ struct TextUnit {
 // The unit that starts at `at`. REQUIRES: at < text.size().
 TextUnit textUnitAt(std::string_view text, std::size_t at);
 
-// Returns `text` as valid UTF-8: every valid UTF-8 sequence stays as it is,
-// and every other byte is read as the Windows-1252 character it stands for
-// (0xE9 as "é", 0x80 as "€"); the five bytes that code page leaves
-// unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD. Control
-// characters stay: the caller decides what its format does with them.
-std::string utf8Text(std::string_view text);
+// Returns `text` as valid UTF-8, one to one, so that two different texts
+// never look the same: every valid UTF-8 sequence stays as it is, but for
+// the backslash, which becomes "\\"; every other byte becomes "\x" and two
+// capital hexadecimal digits ("Caf\xE9" for the Windows-1252 "Café").
+// Control characters stay: the caller decides what its format does with
+// them.
+std::string escapedText(std::string_view text);
+
+// Returns `text` as valid UTF-8 for reading what another program wrote in
+// a legacy code page: every valid UTF-8 sequence stays as it is, and every
+// other byte is read as the Windows-1252 character it stands for (0xE9 as
+// "é", 0x80 as "€"); the five bytes that code page leaves unassigned (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
+std::string windows1252Text(std::string_view text);
 
 // The number of terminal columns `text` takes: two for an East Asian wide
 // or full-width character, none for a combining mark or a zero-width

@@ -99,7 +99,9 @@ class SpreadsheetTest(Folder):
         rows = strict_csv(out)
         self.assertEqual(len(labels) + 1, len(rows))
         shown = [row[3] for row in rows[1:]]
-        self.assertEqual("Café", shown[0])
+        # Bytes that are not UTF-8 in a documented escape, one to one.
+        self.assertEqual("Caf\\xE9", shown[0])
+        self.assertEqual("\\xE2\\x80", shown[2])
         self.assertEqual("'=HYPERLINK(\"http://x\",\"click\")", shown[1])
         self.assertEqual("'@SUM(1)", shown[7])
         self.assertEqual("'-2+3", shown[8])
@@ -110,7 +112,7 @@ class SpreadsheetTest(Folder):
         self.assertEqual((0, b""), (status, err))
         records = json.loads(out.decode("utf-8", errors="strict"))
         self.assertEqual([i for i in range(len(labels))], [r["x"] for r in records])
-        self.assertEqual("Café", records[0]["label"])
+        self.assertEqual("Caf\\xE9", records[0]["label"])
         self.assertEqual("a\x1b[2J\r\nb", records[4]["label"])
         self.assertNotIn(b"\x1b", out)
         # The CSV as exported, applied to the same level, changes nothing.

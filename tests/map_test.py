@@ -234,7 +234,7 @@ class MapTest(unittest.TestCase):
         self.assertTrue(drawn.marks[1].hover.startswith("#1 MODL <script>alert(1)</script>\n"))
         self.assertIn("room: \"'><svg onload=alert(1)>", drawn.marks[3].hover)
         self.assertIn("\u241b]0;owned\u2407\u241b[2J", drawn.marks[6].hover)
-        self.assertIn("\u00ff\u00fe\u20ac\ufffd", drawn.marks[7].hover)
+        self.assertIn("\\xFF\\xFE\\x80\\x81", drawn.marks[7].hover)
         self.assertIn("tab\u2409here\u240d\u240aline", drawn.marks[9].hover)
 
     def test_from_draws_exactly_the_moved_records(self):

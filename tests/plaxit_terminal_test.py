@@ -86,9 +86,8 @@ def check_every_program(args, work):
     with open(path, "wb") as f:
         f.write(b"FHOU" + record)
     level = path.decode("utf-8", "surrogateescape")
-    # The CSV is UTF-8: there the lone byte 0x9B is read as the Windows-1252
-    # letter it stands for, which is harmless.
-    csv_shown = HOSTILE_SHOWN.replace(b"?2J", b"\xe2\x80\xba2J", 1)
+    # The CSV is UTF-8: there the lone byte 0x9B is in its escape, harmless.
+    csv_shown = HOSTILE_SHOWN.replace(b"?2J", b"\\x9B2J", 1)
     runs = [
         ([args.plaxit, level], b"0\n", HOSTILE_SHOWN),
         ([args.plaxit_list, level], b"", HOSTILE_SHOWN),

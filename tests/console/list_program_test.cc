@@ -139,7 +139,10 @@ TEST(ListProgramTest, Calls) {
     const char* out_starts;  // nullptr: nothing on standard output
     const char* err_starts;  // nullptr: nothing on standard error
   } cases[] = {
-      {{"--help"}, 0, "usage: plaxit-list [--csv | --json] LEVEL [WORD]\n", nullptr},
+      {{"--help"}, 0, "usage: plaxit-list [--csv[=semicolon] | --json] LEVEL [WORD]\n", nullptr},
+      {{"--csv=semicolon", level, "spit"}, 0, "\xEF\xBB\xBFnumber;offset", nullptr},
+      {{"--csv=tab", level}, 2, nullptr,
+       "plaxit-list: unknown CSV form 'tab' (--csv or --csv=semicolon)\n"},
       {{level, "--help"}, 0, "usage: plaxit-list", nullptr},
       {{level}, 0, "#  offset", nullptr},
       {{"--csv", level, "spit"}, 0, "number,offset", nullptr},
@@ -204,8 +207,8 @@ TEST(ListProgramTest, JsonReadsBackAsTheRecordsStand) {
   const Listed listed = list({"--json", dir.file("j.level")});
   ASSERT_EQ(0, listed.status);
   const std::string first =
-      "[\n{\"number\":1,\"offset\":4,\"tag\":\"OBJE\",\"label\":\"\\\"q\\\"\\\\ "
-      "Caf\xc3\xa9\\u001b\\u009b\\u202e\",\"room\":\"hangar\",\"type\":\"box\",\"name\":null,"
+      "[\n{\"number\":1,\"offset\":4,\"tag\":\"OBJE\",\"label\":\"\\\"q\\\"\\\\\\\\ "
+      "Caf\\\\xE9\\u001b\\u009b\\u202e\",\"room\":\"hangar\",\"type\":\"box\",\"name\":null,"
       "\"x\":0.1,\"y\":-0.0,\"z\":1e-45,\"rx\":\"inf\",\"ry\":\"-inf\",\"rz\":\"nan\","
       "\"inside\":null,\"fingerprint\":\"x";
   EXPECT_EQ(first, listed.out.substr(0, first.size()));

@@ -23,7 +23,7 @@ std::string csvOf(const std::string& level, TerminalKind kind = TerminalKind::kN
   std::ostringstream csv;
   writeCsvHeader(csv);
   RecordScan scan(image);
-  while (auto found = scan.next()) writeCsvRow(csv, *found, kind);
+  while (auto found = scan.next()) writeCsvRow(csv, *found, kCommaCsv, kind);
   return csv.str();
 }
 
@@ -79,7 +79,9 @@ TEST(RecordCsvTest, NoTextCanActInASpreadsheetOrATerminal) {
       {"tab", "\tx", "'\tx", "'?x"},
       {"carriage return", "\rx", "'\rx", "'?x"},
       {"inside is harmless", "a=b", "a=b", "a=b"},
-      {"Windows-1252 becomes UTF-8", "Caf\xe9", "Caf\xc3\xa9", "Caf\xc3\xa9"},
+      {"a byte that is not UTF-8", "Caf\xe9", "Caf\\xE9", "Caf\\xE9"},
+      {"a backslash", "C:\\x", "C:\\\\x", "C:\\\\x"},
+      {"a quote in front", "'x", "''x", "''x"},
       {"escape sequences", "a\x1b[2J\xc2\x9b", "a\x1b[2J\xc2\x9b", "a?[2J?"},
   };
   for (const auto& c : cases) {
@@ -89,6 +91,23 @@ TEST(RecordCsvTest, NoTextCanActInASpreadsheetOrATerminal) {
     EXPECT_EQ(c.cell, rowsOf(csvOf(level))[1][3]) << c.label;
     EXPECT_EQ(c.on_terminal, rowsOf(csvOf(level, TerminalKind::kUtf8))[1][3]) << c.label;
   }
+}
+
+TEST(RecordCsvTest, TheSemicolonFormOpensInADecimalCommaSpreadsheet) {
+  RecordBytes record = testing::model();
+  record.label = "a;b,c";
+  LevelImage image = imageOf(kHeader + record.bytes());
+  std::ostringstream csv;
+  writeCsvHeader(csv, kSemicolonCsv);
+  RecordScan scan(image);
+  while (auto found = scan.next()) writeCsvRow(csv, *found, kSemicolonCsv);
+  const std::string text = csv.str();
+  EXPECT_EQ(0u, text.find("\xEF\xBB\xBFnumber;offset;tag;label;"));
+  EXPECT_NE(std::string::npos, text.find(";\"a;b,c\";hangar;jet;spit01;1,5;-2;1000;0;90;-0,25;;x"))
+      << text;
+  const auto rows = rowsOf(text);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("a;b,c", rows[1][3]);
 }
 
 }  // namespace

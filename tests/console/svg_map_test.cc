@@ -27,10 +27,13 @@ TEST(SvgMapTest, TextsAreValidVisibleCutAndEscaped) {
       {"\t\n\r", 40, "\u2409\u240a\u240d"},
       {std::string("a\0b", 3), 40, "a\u2400b"},
       {"\x7f", 40, "\u2421"},
-      // Bytes that are not UTF-8, read as Windows-1252.
-      {"\xe9t\xe9", 40, "\u00e9t\u00e9"},
-      {"\x80", 40, "\u20ac"},
-      {"\x81", 40, "\ufffd"},
+      // Bytes that are not UTF-8, in the CSV's escape, which keeps two
+      // different texts apart.
+      {"\xe9t\xe9", 40, "\\xE9t\\xE9"},
+      {"\x80", 40, "\\x80"},
+      {"\\x80", 40, "\\\\x80"},
+      // Bidirectional overrides and isolates, which would reorder a hover.
+      {"a\u202eb\u2066", 40, "a\ufffdb\ufffd"},
       // Valid UTF-8 that XML 1.0 cannot hold or that shows nothing.
       {"\xc2\x85", 40, "\ufffd"},                      // U+0085, a C1 control
       {"\xef\xbf\xbe\xef\xbf\xbf", 40, "\ufffd\ufffd"},  // U+FFFE, U+FFFF

@@ -5,7 +5,26 @@
 namespace plaxit {
 namespace {
 
-TEST(Utf8TextTest, KeepsUtf8AndReadsOtherBytesAsWindows1252) {
+TEST(Utf8TextTest, EscapesWhatIsNotUtf8OneToOne) {
+  static const struct {
+    const char* label;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"ASCII", "hangar_1", "hangar_1"},
+      {"controls stay", "a\x1b[2J\t", "a\x1b[2J\t"},
+      {"UTF-8 stays", "Caf\xc3\xa9 \xd0\x94", "Caf\xc3\xa9 \xd0\x94"},
+      {"a Windows-1252 letter", "Caf\xe9", "Caf\\xE9"},
+      {"the escape's own look stays apart", "Caf\\xE9", "Caf\\\\xE9"},
+      {"a backslash", "a\\b", "a\\\\b"},
+      {"a sequence cut off", "ab\xe2\x80", "ab\\xE2\\x80"},
+      {"an overlong slash", "\xc0\xaf", "\\xC0\\xAF"},
+      {"a surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, escapedText(c.bytes)) << c.label;
+}
+
+TEST(Utf8TextTest, ReadsLegacyBytesAsWindows1252) {
   static const struct {
     const char* label;
     std::string bytes;
@@ -27,7 +46,7 @@ TEST(Utf8TextTest, KeepsUtf8AndReadsOtherBytesAsWindows1252) {
       {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\xc3\xb4\xef\xbf\xbd\xe2\x82\xac\xe2\x82\xac"},
       {"a lone continuation byte", "\x9b", "\xe2\x80\xba"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, utf8Text(c.bytes)) << c.label;
+  for (const auto& c : cases) EXPECT_EQ(c.expected, windows1252Text(c.bytes)) << c.label;
 }
 
 TEST(Utf8TextTest, WidthCountsTerminalColumns) {
