@@ -1,12 +1,13 @@
 #include "console/program_main.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string>
 
-#include "console/text_input.h"
 #include "console/closing_pause.h"
 #include "console/console_lines.h"
+#include "console/text_input.h"
 #include "platform/interrupts.h"
 #include "platform/standard_streams.h"
 
@@ -38,24 +39,22 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
 
   int status = program(commandLineArguments(argc, argv), streams);
-  pauseBeforeClosing(consoleFacts(), out);
   out.flush();
 
-  if (input.error().kind != ErrorKind::kNone) {
+  // Told before the closing pause, so that a console window shows them.
+  auto report = [&](std::string_view what, const SystemError& failure) {
     writeTextLine(err, errors.terminal(),
-                  std::string(name) + ": cannot read standard input: " + input.error().reason);
-    if (status == 0 || status < failure_status) status = failure_status;
-  }
+                  std::string(name) + ": cannot " + std::string(what) + ": " + failure.reason);
+    status = std::max(status, failure_status);
+  };
+  if (input.error().kind != ErrorKind::kNone) report("read standard input", input.error());
   const SystemError& failure = output.error();
   if (failure.kind == ErrorKind::kBrokenPipe && streams.role == OutputRole::kWorkIsTheOutput)
     return kBrokenPipeStatus;
-  if (failure.kind != ErrorKind::kNone) {
-    writeTextLine(err, errors.terminal(),
-                  std::string(name) + ": cannot write to standard output: " + failure.reason);
-    if (status == 0 || status < failure_status) status = failure_status;
-  }
+  if (failure.kind != ErrorKind::kNone) report("write to standard output", failure);
   err.flush();
-  if (errors.error().kind != ErrorKind::kNone && status == 0) status = failure_status;
+  if (errors.error().kind != ErrorKind::kNone) status = std::max(status, failure_status);
+  pauseBeforeClosing(consoleFacts(), out);
   return status;
 }
 
