@@ -141,13 +141,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
-std::vector<FoundRecord> recordsOf(LevelImage& image) {
-  std::vector<FoundRecord> records;
-  RecordScan scan(image);
-  while (std::optional<FoundRecord> found = scan.next()) records.push_back(*found);
-  return records;
-}
-
 std::string countOf(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -436,12 +429,12 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
 
   LevelImage image;
   if (!loadLevel(kProgram, call.level, &image, streams)) return kExitFailure;
-  const std::vector<FoundRecord> records = recordsOf(image);
+  const std::vector<FoundRecord> records = allRecords(image);
   LevelImage original_image;
   std::vector<FoundRecord> original;
   if (call.from) {
     if (!loadLevel(kProgram, *call.from, &original_image, streams)) return kExitFailure;
-    original = recordsOf(original_image);
+    original = allRecords(original_image);
   }
 
   std::string svg;

@@ -177,9 +177,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
 
   // The records as plaxit-list numbers them in the level as it is: an edit
   // may write a new tag, which must not move the numbers given.
-  std::vector<FoundRecord> records;
-  RecordScan scan(image);
-  while (std::optional<FoundRecord> found = scan.next()) records.push_back(*found);
+  std::vector<FoundRecord> records = allRecords(image);
   auto numbered = [&records](int number) -> FoundRecord& {
     return records[static_cast<std::size_t>(number - 1)];
   };

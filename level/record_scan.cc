@@ -56,4 +56,11 @@ std::optional<FoundRecord> RecordScan::next() {
   }
 }
 
+std::vector<FoundRecord> allRecords(LevelImage& image) {
+  std::vector<FoundRecord> records;
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) records.push_back(*found);
+  return records;
+}
+
 }  // namespace plaxit

@@ -1,14 +1,15 @@
 // The records of a level image in the order plaxit's review walk shows
 // them: by the offset of their tags, one byte apart, each tried on the
-// image as edited so far. plaxit, plaxit-list and plaxit-set all number
-// and find records through here, so that record N is the same record for
-// each of them.
+// image as edited so far. plaxit and its companions all number and find
+// records through here, so that record N is the same record for each of
+// them.
 #ifndef PLAXIT_LEVEL_RECORD_SCAN_H_
 #define PLAXIT_LEVEL_RECORD_SCAN_H_
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "level/level_image.h"
 #include "level/object_record.h"
@@ -60,6 +61,10 @@ class RecordScan {
   // never gives the answer to "the first record that holds this tag".
   std::deque<Extent> holders_;
 };
+
+// Every record of `image` as the scan finds it, for programs that look up
+// records by number. REQUIRES: `image` outlives the records.
+std::vector<FoundRecord> allRecords(LevelImage& image);
 
 }  // namespace plaxit
 
