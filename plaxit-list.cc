@@ -1,8 +1,8 @@
 // plaxit-list: shows the object records of a level file, one a line. The
 // entry point only binds the console to the program.
-#include "console/exit_status.h"
-#include "console/list_program.h"
-#include "console/program_main.h"
+#include "cli/exit_status.h"
+#include "programs/list_program.h"
+#include "cli/program_main.h"
 
 int main(int argc, char** argv) {
   return plaxit::runProgram("plaxit-list", plaxit::listProgram,

@@ -1,8 +1,8 @@
 // plaxit-map: draws the object records of a level file from above as an
 // SVG file. The entry point only binds the console to the program.
-#include "console/exit_status.h"
-#include "console/map_program.h"
-#include "console/program_main.h"
+#include "cli/exit_status.h"
+#include "programs/map_program.h"
+#include "cli/program_main.h"
 
 int main(int argc, char** argv) {
   // Its work is standard output with -o -, and a file otherwise: the

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/list_program.h"
-#include "console/review_walk.h"
-#include "console/set_program.h"
+#include "programs/list_program.h"
+#include "programs/review_walk.h"
+#include "programs/set_program.h"
 #include "level/level_image.h"
 #include "level/object_record.h"
 #include "level/record_scan.h"

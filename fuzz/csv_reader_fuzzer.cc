@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/csv_reader.h"
+#include "text/csv_reader.h"
 
 namespace {
 

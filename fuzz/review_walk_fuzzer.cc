@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/review_walk.h"
+#include "programs/review_walk.h"
 #include "level/level_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

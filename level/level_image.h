@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "level/output_file.h"
+#include "platform/output_file.h"
 #include "platform/file_memory.h"
 
 namespace plaxit {

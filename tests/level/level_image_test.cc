@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/level_fixture.h"
-#include "tests/temp_dir.h"
+#include "tests/support/level_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace plaxit {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/level_fixture.h"
+#include "tests/support/level_fixture.h"
 
 namespace plaxit {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "level/little_endian.h"
-#include "tests/level_fixture.h"
+#include "tests/support/level_fixture.h"
 
 namespace plaxit {
 namespace {

@@ -1,0 +1,61 @@
+#include "cli/program_main.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "cli/closing_pause.h"
+#include "cli/console_lines.h"
+#include "text/text_input.h"
+#include "platform/interrupts.h"
+#include "platform/standard_streams.h"
+
+namespace plaxit {
+
+namespace {
+
+// The status of a filter that ends on a pipe whose reader has gone without
+// being ended by SIGPIPE, as a shell reports a process that SIGPIPE ended.
+constexpr int kBrokenPipeStatus = 128 + 13;
+
+}  // namespace
+
+void workIsAFile(ProgramStreams& streams) {
+  streams.role = OutputRole::kWorkIsAFile;
+  keepRunningOnBrokenPipe();
+}
+
+int runProgram(std::string_view name, const Program& program, OutputRole role,
+               int failure_status, int argc, char** argv) {
+  StandardReader input;
+  InputDecoder decoded(&input);
+  std::istream in(&decoded);
+  StandardWriter output(StandardStream::kOutput);
+  StandardWriter errors(StandardStream::kError);
+  std::ostream out(&output);
+  std::ostream err(&errors);
+  ProgramStreams streams{in, out, err, output.terminal(), errors.terminal()};
+  if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
+
+  int status = program(commandLineArguments(argc, argv), streams);
+  out.flush();
+
+  // Told before the closing pause, so that a console window shows them.
+  auto report = [&](std::string_view what, const SystemError& failure) {
+    writeTextLine(err, errors.terminal(),
+                  std::string(name) + ": cannot " + std::string(what) + ": " + failure.reason);
+    status = std::max(status, failure_status);
+  };
+  if (input.error().kind != ErrorKind::kNone) report("read standard input", input.error());
+  const SystemError& failure = output.error();
+  if (failure.kind == ErrorKind::kBrokenPipe && streams.role == OutputRole::kWorkIsTheOutput)
+    return kBrokenPipeStatus;
+  if (failure.kind != ErrorKind::kNone) report("write to standard output", failure);
+  err.flush();
+  if (errors.error().kind != ErrorKind::kNone) status = std::max(status, failure_status);
+  pauseBeforeClosing(consoleFacts(), out);
+  return status;
+}
+
+}  // namespace plaxit

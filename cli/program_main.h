@@ -1,0 +1,34 @@
+// What every entry point does around its program: binds the process's
+// standard streams, runs the program, and ends the run the way a careful
+// console tool ends it.
+#ifndef PLAXIT_CLI_PROGRAM_MAIN_H_
+#define PLAXIT_CLI_PROGRAM_MAIN_H_
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "cli/program_streams.h"
+
+namespace plaxit {
+
+using Program = std::function<int(const std::vector<std::filesystem::path>&, ProgramStreams&)>;
+
+// Runs `program` on the command line and the standard streams (standard
+// input decoded as InputDecoder decodes it). When writing to standard
+// output or standard error failed, the status is `failure_status` (unless
+// the program's own was worse) and a line on standard error says why; ends
+// with the closing pause that keeps a console window of its own open.
+// Returns the exit status.
+int runProgram(std::string_view name, const Program& program, OutputRole role,
+               int failure_status, int argc, char** argv);
+
+// For a program whose role depends on its call (plaxit-map writes a file
+// or standard output): from here on its work is a file, as OutputRole
+// kWorkIsAFile says.
+void workIsAFile(ProgramStreams& streams);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CLI_PROGRAM_MAIN_H_

@@ -1,0 +1,43 @@
+// The console streams a program runs with. Each entry point binds them to
+// the process's standard streams; the tests bind them to strings.
+#ifndef PLAXIT_CLI_PROGRAM_STREAMS_H_
+#define PLAXIT_CLI_PROGRAM_STREAMS_H_
+
+#include <istream>
+#include <ostream>
+
+#include "platform/standard_streams.h"
+
+namespace plaxit {
+
+// What a program's standard output is to it.
+enum class OutputRole {
+  // Its work is standard output itself (plaxit-list, plaxit-map -o -): on
+  // a pipe whose reader has gone it ends quietly, as filters do (by
+  // SIGPIPE, or with status 141 where SIGPIPE was ignored when it
+  // started); any other write failure (a full disk) ends it with a message
+  // and its failure status.
+  kWorkIsTheOutput,
+  // Its work is a file it writes (plaxit, plaxit-set, plaxit-map with a
+  // file): standard output only tells the user about it, and a closed or
+  // full standard output must not cost the file. A write to a pipe whose
+  // reader has gone fails instead of ending the process, the program
+  // finishes its work and its save, and the run ends with a message and
+  // its failure status.
+  kWorkIsAFile,
+};
+
+struct ProgramStreams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  // What shows each output stream (see console/terminal_text.h).
+  TerminalKind out_kind = TerminalKind::kNone;
+  TerminalKind err_kind = TerminalKind::kNone;
+  // Set by the entry point, or by the program through workIsAFile().
+  OutputRole role = OutputRole::kWorkIsTheOutput;
+};
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CLI_PROGRAM_STREAMS_H_

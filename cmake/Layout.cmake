@@ -1,0 +1,35 @@
+# The code's folders, each a library of one idea, and the direction between
+# them: a folder may use only the folders it names in USES, all of them
+# below it. The libraries link only those (PRIVATE), and the `layout` test
+# (cmake/check_layout.py) checks every #include line against the same list,
+# so an include that points the wrong way fails the suite.
+#
+#   plaxit_library(NAME SOURCES file.cc... [USES folder...] [LINKS target...])
+#
+# builds NAME/file.cc... into the static library plaxit_NAME.
+
+# One include root serves the tree ("level/object_record.h"); the version
+# that every program's --version prints.
+add_library(plaxit_source_root INTERFACE)
+target_include_directories(plaxit_source_root INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(plaxit_source_root INTERFACE PLAXIT_VERSION="${PROJECT_VERSION}")
+
+set_property(GLOBAL PROPERTY plaxit_layers "")
+
+function(plaxit_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES;LINKS")
+  add_library(plaxit_${name} STATIC ${arg_SOURCES})
+  target_link_libraries(plaxit_${name} PUBLIC plaxit_source_root)
+  foreach(used ${arg_USES})
+    if(NOT TARGET plaxit_${used})
+      message(FATAL_ERROR "${name} uses ${used}, which is not built before it")
+    endif()
+    target_link_libraries(plaxit_${name} PRIVATE plaxit_${used})
+  endforeach()
+  if(arg_LINKS)
+    target_link_libraries(plaxit_${name} PRIVATE ${arg_LINKS})
+  endif()
+  plaxit_warnings(plaxit_${name})
+  list(JOIN arg_USES "," uses)
+  set_property(GLOBAL APPEND PROPERTY plaxit_layers "${name}=${uses}")
+endfunction()

@@ -1,0 +1,79 @@
+#include "edits/record_edit.h"
+
+#include <cmath>
+#include <limits>
+
+#include "text/number_text.h"
+
+namespace plaxit {
+
+bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err) {
+  const std::size_t equals = text.find('=');
+  std::string_view name = text.substr(0, equals);
+  edit->kind = RecordEdit::kSet;
+  if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
+    edit->kind = name.back() == '+' ? RecordEdit::kAdd : RecordEdit::kSubtract;
+    name.remove_suffix(1);
+  }
+  edit->field = fieldNamed(name);
+  if (edit->field == nullptr) {
+    *err = "unknown field '" + std::string(name) + "' (x, y, z, rx, ry, rz or room)";
+    return false;
+  }
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : text.substr(equals + 1);
+  if (edit->field->kind == FieldKind::kRoom) {
+    if (edit->kind != RecordEdit::kSet || value != kGableGarden) {
+      *err = "the only room that can be set is gablegarden";
+      return false;
+    }
+    return true;
+  }
+  if (value.find(',') != std::string_view::npos) {
+    *err = "use a full stop as the decimal mark, as in 1.5";
+    return false;
+  }
+  return edit->kind == RecordEdit::kSet ? parseNumber(value, &edit->value, err)
+                                        : parseNumber(value, &edit->amount, err);
+}
+
+bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
+  const std::string which = "record " + std::to_string(edit.number);
+  if (!record.stillTagged()) {
+    *err = which + " is no record any more: an earlier change of this call wrote over its tag";
+    return false;
+  }
+  if (edit.field->kind == FieldKind::kRoom) {
+    if (!record.offersGableGarden()) {
+      *err = which + "'s room no longer has 11 letters after the earlier changes of this "
+             "call, so it cannot become gablegarden";
+      return false;
+    }
+    record.moveToGableGarden();
+    return true;
+  }
+  if (edit.kind == RecordEdit::kSet) {
+    setNumber(record, *edit.field, edit.value);
+    return true;
+  }
+  const float stored = numberOf(record, *edit.field);
+  if (!std::isfinite(stored)) {
+    *err = which + "'s " + std::string(edit.field->name) + " is " + formatNumber(stored) +
+           ", which cannot be added to";
+    return false;
+  }
+  const double sum = edit.kind == RecordEdit::kAdd ? double{stored} + edit.amount
+                                                   : double{stored} - edit.amount;
+  // Half a unit in the last place above the largest float: from here on a
+  // sum rounds to infinity (and converting it would be undefined).
+  static const double kBeyondFloat =
+      double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
+  if (!(std::fabs(sum) < kBeyondFloat)) {
+    *err = "the result for " + which + " is too large for a float";
+    return false;
+  }
+  setNumber(record, *edit.field, static_cast<float>(sum));
+  return true;
+}
+
+}  // namespace plaxit

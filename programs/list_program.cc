@@ -1,0 +1,154 @@
+#include "programs/list_program.h"
+
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/level_loading.h"
+#include "cli/program_messages.h"
+#include "records/record_csv.h"
+#include "records/record_json.h"
+#include "records/record_table.h"
+#include "records/word_match.h"
+#include "level/level_image.h"
+#include "level/record_scan.h"
+
+namespace plaxit {
+
+namespace {
+
+constexpr char kProgram[] = "plaxit-list";
+
+constexpr char kUsage[] =
+    "usage: plaxit-list [--csv[=semicolon] | --json] LEVEL [WORD]\n"
+    "\n"
+    "Shows the object records of the level file LEVEL, one a line, numbered\n"
+    "in the order plaxit shows them: offset, tag, label, room, type, name,\n"
+    "position (x y z) and rotation (rx ry rz). A record that stands inside\n"
+    "the bytes of an earlier one is marked \"inside #N\": changing it changes\n"
+    "record N. With WORD, only the records whose label, room, type or name\n"
+    "contain WORD are shown (letters A to Z in either case), with their own\n"
+    "numbers. Change a record with: plaxit-set LEVEL N FIELD=VALUE...\n"
+    "Texts longer than 48 columns are cut in the table (ending in ...), never\n"
+    "in CSV or JSON.\n"
+    "\n"
+    "  --csv      write comma-separated values for a spreadsheet, which\n"
+    "             plaxit-set --csv reads back\n"
+    "  --csv=semicolon  the same with ; and decimal commas, for a spreadsheet\n"
+    "             in a decimal-comma language\n"
+    "  --json     write JSON, one object a record\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 when a record is listed, 1 when WORD matches none,\n"
+    "2 for an error.\n";
+
+constexpr KnownOption kOptions[] = {
+    {'\0', "csv", false, true},
+    {'\0', "json", false},
+    {'\0', "help", false},
+    {'\0', "version", false},
+};
+
+enum class Format { kTable, kCsv, kJson };
+
+struct ListCall {
+  Format format = Format::kTable;
+  CsvForm csv_form = kCommaCsv;
+  std::filesystem::path level;
+  std::optional<WordMatcher> word;
+};
+
+// Reads the command line into `*call`. Returns the exit status to end
+// with at once (--help, --version or a wrong call), or nothing to go on.
+std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
+                            ProgramStreams& streams, ListCall* call) {
+  CommandLine line;
+  if (const std::optional<int> status =
+          readProgramCall(arguments, kOptions, kProgram, kUsage, streams, &line))
+    return status;
+  if (line.has("csv") && line.has("json"))
+    return usageError(streams, kProgram, "--csv and --json do not go together");
+  if (line.has("csv")) {
+    call->format = Format::kCsv;
+    const std::string form = argumentText(*line.valueOf("csv"));
+    if (form == "semicolon")
+      call->csv_form = kSemicolonCsv;
+    else if (!form.empty())
+      return usageError(streams, kProgram,
+                        "unknown CSV form " + inQuotes(form) + " (--csv or --csv=semicolon)");
+  }
+  if (line.has("json")) call->format = Format::kJson;
+  const std::vector<std::filesystem::path>& operands = line.operands;
+  if (operands.empty()) return usageError(streams, kProgram, "no level file given");
+  if (operands.size() > 2)
+    return usageError(streams, kProgram,
+                      "too many arguments from '" + argumentText(operands[2]) +
+                          "' on; plaxit-list takes one level at a time");
+  call->level = operands[0];
+  if (operands.size() == 2) {
+    const std::string word = argumentText(operands[1]);
+    if (refusePathAsWord(word, kProgram, streams)) return kExitUsage;
+    call->word.emplace(word);
+  }
+  return std::nullopt;
+}
+
+// Calls `each` for every record of `image` that the call shows; returns
+// how many there were.
+template <typename Each>
+std::size_t forShownRecords(LevelImage& image, const ListCall& call, Each each) {
+  std::size_t shown = 0;
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) {
+    if (call.word && !recordMentions(*found, *call.word)) continue;
+    ++shown;
+    each(*found);
+  }
+  return shown;
+}
+
+}  // namespace
+
+int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
+  ListCall call;
+  if (const std::optional<int> status = readCall(arguments, streams, &call)) return *status;
+
+  LevelImage image;
+  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitListError;
+
+  std::ostream& out = streams.out;
+  std::size_t shown = 0;
+  switch (call.format) {
+    case Format::kCsv:
+      writeCsvHeader(out, call.csv_form);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) {
+        writeCsvRow(out, found, call.csv_form, streams.out_kind);
+      });
+      break;
+    case Format::kJson: {
+      JsonRecordWriter json(out);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) { json.write(found); });
+      json.finish();
+      break;
+    }
+    case Format::kTable: {
+      // Two passes over the level: the widths first, then the rows, so
+      // that no row is held longer than it takes to write it.
+      AlignedTable table(tableHeadings(), 0);
+      forShownRecords(image, call, [&](const FoundRecord& found) {
+        table.measure(tableCells(found, streams.out_kind));
+      });
+      table.writeHeadings(out);
+      shown = forShownRecords(image, call, [&](const FoundRecord& found) {
+        table.writeRow(out, tableCells(found, streams.out_kind));
+      });
+      break;
+    }
+  }
+  out << std::flush;
+  return call.word && shown == 0 ? kExitNoMatch : kExitSuccess;
+}
+
+}  // namespace plaxit

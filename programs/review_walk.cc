@@ -1,0 +1,182 @@
+#include "programs/review_walk.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "text/text_input.h"
+#include "cli/console_lines.h"
+#include "text/number_text.h"
+#include "records/record_fields.h"
+#include "text/utf8_text.h"
+#include "level/object_record.h"
+#include "level/record_scan.h"
+
+namespace plaxit {
+
+namespace {
+
+// The choices that change one number, with their menu line and prompt.
+struct NumberChoice {
+  char choice;
+  const RecordField& field;
+  const char* menu_line;
+  const char* prompt;
+};
+
+constexpr NumberChoice kNumberChoices[] = {
+    {'2', kNumberFields[0], "(2) change x position", "change x position to: "},
+    {'3', kNumberFields[1], "(3) change y position", "change y position to: "},
+    {'4', kNumberFields[2], "(4) change z position", "change z position to: "},
+    {'5', kNumberFields[3], "(5) change x rotation", "change x rotation to: "},
+    {'6', kNumberFields[4], "(6) change y rotation", "change y rotation to: "},
+    {'7', kNumberFields[5], "(7) change z rotation", "change z rotation to: "},
+};
+
+constexpr char kNextChoice = '0';
+constexpr char kSkipChoice = '1';
+constexpr char kGableGardenChoice = '8';
+
+enum class Outcome { kNextObject, kSkipRest };
+
+// How many characters of an unusable answer its message shows.
+constexpr std::size_t kAnswerShown = 40;
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The number choice typed as `choice`, or nullptr for any other character.
+const NumberChoice* numberChoiceFor(char choice) {
+  for (const NumberChoice& number : kNumberChoices)
+    if (number.choice == choice) return &number;
+  return nullptr;
+}
+
+void showNumbers(std::ostream& out, std::string_view heading, float x,
+                 float y, float z) {
+  writeLine(out, {heading, "x = ", formatNumber(x), " y = ", formatNumber(y),
+                  " z = ", formatNumber(z)});
+}
+
+// One line of the display: `heading` and a level text as the terminal rule
+// shows it.
+void showText(std::ostream& out, std::string_view heading, std::string_view text,
+              TerminalKind out_kind) {
+  out << heading;
+  writeVisible(out, text, out_kind);
+  out << lineEnd(out) << std::flush;
+}
+
+void showRecord(const ObjectRecord& record, std::ostream& out, TerminalKind out_kind) {
+  out << record.tagText();
+  showText(out, " found: ", record.label(), out_kind);
+  showText(out, "room: ", record.room(), out_kind);
+  showText(out, "type: ", record.typeText(), out_kind);
+  if (record.kind() == RecordKind::kModel) showText(out, "name: ", record.name(), out_kind);
+  showNumbers(out, "position: ", record.position(Axis::kX), record.position(Axis::kY),
+              record.position(Axis::kZ));
+  showNumbers(out, "rotation: ", record.rotation(Axis::kX), record.rotation(Axis::kY),
+              record.rotation(Axis::kZ));
+  writeLine(out, {});
+}
+
+void showMenu(bool offers_gable_garden, std::ostream& out) {
+  writeLine(out, {"--- changes menu ---"});
+  writeLine(out, {"(0) don't change and go to the next object"});
+  writeLine(out, {"(1) don't change and skip through the rest of the file"});
+  for (const NumberChoice& number : kNumberChoices)
+    writeLine(out, {number.menu_line});
+  if (offers_gable_garden)
+    writeLine(out, {"(8) make it visible in gable garden!"});
+}
+
+// Reads one choice: skips white space and takes the next character. Returns
+// the choice to go to the next object when `in` has ended or failed.
+char readChoice(std::istream& in) {
+  char choice = kNextChoice;
+  in >> choice;
+  return choice;
+}
+
+bool isAnswerSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Appends to `*answer` what stands in `answers` up to the next white space,
+// without taking it, until `answer` holds kAnswerShown characters.
+void appendUpToSpace(AnswerBuffer& answers, std::string* answer) {
+  for (std::size_t ahead = 0;; ++ahead) {
+    const auto c = answers.peekAhead(ahead);
+    if (c == std::char_traits<char>::eof() || isAnswerSpace(c) ||
+        answer->size() >= kTakenLimit)
+      break;
+    answer->push_back(static_cast<char>(c));
+  }
+  // Whole characters, at most kAnswerShown of them.
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < answer->size() && count < kAnswerShown; ++count)
+    at += textUnitAt(*answer, at).size;
+  answer->resize(at);
+}
+
+// Shows `record` with the changes menu and applies the answers until the
+// user moves on. Returns how the user moved on. Sets `*unusable` for the
+// first answer that cannot be used as asked, if it has not been set before.
+Outcome reviewRecord(const FoundRecord& found, AnswerBuffer& buffer, std::istream& in,
+                     std::ostream& out, TerminalKind out_kind,
+                     std::optional<UnusableAnswer>* unusable) {
+  ObjectRecord record = found.record;
+  for (;;) {
+    showRecord(record, out, out_kind);
+    const bool offers_gable_garden = record.offersGableGarden();
+    showMenu(offers_gable_garden, out);
+    writePrompt(out, "your choice: ");
+    const char choice = readChoice(in);
+    if (choice == kNextChoice) return Outcome::kNextObject;
+    if (choice == kSkipChoice) return Outcome::kSkipRest;
+    if (choice == kGableGardenChoice && offers_gable_garden)
+      record.moveToGableGarden();
+    const NumberChoice* number = numberChoiceFor(choice);
+    if (number == nullptr) continue;
+    writePrompt(out, number->prompt);
+    float value = 0.0f;
+    bool too_large = false;
+    std::string taken;
+    const bool already_failed = in.fail();
+    const bool read = readNumber(in, &value, &too_large, &taken);
+    if (read) setNumber(record, number->field, value);
+    if (unusable->has_value() || already_failed) continue;
+
+    // Whether this answer is what the user meant: a number directly
+    // followed by a comma and a digit was meant with a decimal comma.
+    UnusableAnswer problem{found.number, number->prompt, taken, UnusableAnswer::kNotANumber};
+    problem.prompt.pop_back();  // the space after the colon
+    if (read) {
+      if (buffer.peekAhead(0) != ',' || !isDigit(buffer.peekAhead(1))) continue;
+      problem.why = UnusableAnswer::kDecimalComma;
+    } else if (too_large) {
+      problem.why = UnusableAnswer::kTooLarge;
+    } else if (taken.empty() && buffer.peekAhead(0) == std::char_traits<char>::eof()) {
+      problem.why = UnusableAnswer::kEnded;
+    }
+    appendUpToSpace(buffer, &problem.answer);
+    *unusable = std::move(problem);
+  }
+}
+
+}  // namespace
+
+std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
+                                         std::ostream& out, TerminalKind out_kind) {
+  // The walk reads through a buffer of its own, which can look ahead.
+  AnswerBuffer buffer(in.rdbuf());
+  std::istream answers(&buffer);
+  if (!in.good()) answers.setstate(std::ios::failbit);
+  std::optional<UnusableAnswer> unusable;
+  RecordScan scan(image);
+  while (std::optional<FoundRecord> found = scan.next()) {
+    if (reviewRecord(*found, buffer, answers, out, out_kind, &unusable) == Outcome::kSkipRest)
+      break;
+  }
+  return unusable;
+}
+
+}  // namespace plaxit

@@ -1,0 +1,132 @@
+#include "programs/run_frame.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/console_lines.h"
+#include "cli/exit_status.h"
+#include "cli/program_messages.h"
+#include "programs/review_walk.h"
+#include "level/level_image.h"
+#include "platform/output_file.h"
+
+namespace plaxit {
+
+namespace {
+
+constexpr char kProgram[] = "plaxit";
+
+void showBanner(std::ostream& out) {
+  const std::string rule(60, '=');
+  writeLine(out, {rule});
+  writeLine(out, {"WARNING: This is only a quick hack that makes moving objects in "
+                  "Airfix Dogfighter .level files possible."});
+  writeLine(out, {"It works, but doesn't check for errors, so always keep backup "
+                  "copies of your level files!"});
+  writeLine(out, {rule});
+}
+
+void showUsage(std::ostream& out) {
+  writeLine(out, {});
+  writeLine(out, {"syntax:"});
+  writeLine(out, {"plaxit infile.level"});
+}
+
+// The error text: an empty line, "error:", and the path the error is about
+// followed by what is wrong with it.
+void showError(ProgramStreams& streams, const std::filesystem::path& path,
+               std::string_view reason) {
+  writeLine(streams.err, {});
+  writeLine(streams.err, {"error:"});
+  std::string after = " ";
+  after += reason;
+  writePathLine(streams.err, streams.err_kind, "", path, after);
+}
+
+// The line that tells the user which answer was not used as meant.
+void showUnusableAnswer(ProgramStreams& streams, const UnusableAnswer& answer) {
+  std::string where = "\"";
+  where += answer.prompt;
+  where += "\" at object ";
+  where += std::to_string(answer.object);
+  std::string line = kProgram;
+  line += ": ";
+  if (answer.why == UnusableAnswer::kEnded) {
+    line += "the answers ended at ";
+  } else {
+    line += "answer \"";
+    line += answer.answer;
+    line += "\" to ";
+  }
+  line += where;
+  switch (answer.why) {
+    case UnusableAnswer::kNotANumber:
+      line += " is not a number";
+      break;
+    case UnusableAnswer::kTooLarge:
+      line += " is too large for a float";
+      break;
+    case UnusableAnswer::kEnded:
+      break;
+    case UnusableAnswer::kDecimalComma:
+      line += " has a comma in its number: the digits before it were stored, and the rest "
+              "was read as further answers";
+      writeTextLine(streams.err, streams.err_kind, line);
+      return;
+  }
+  line += "; the remaining objects were passed unchanged";
+  writeTextLine(streams.err, streams.err_kind, line);
+}
+
+}  // namespace
+
+int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
+  std::ostream& out = streams.out;
+  const std::string first = arguments.empty() ? std::string() : argumentText(arguments[0]);
+  if (first == "--version") return writeVersion(out, kProgram);
+  showBanner(out);
+  if (arguments.empty() || first == "--help" || first == "-h") {
+    showUsage(out);
+    return kExitSuccess;
+  }
+
+  const std::filesystem::path& input_path = arguments.front();
+  LevelImage image;
+  std::string reason;
+  if (!load(input_path, &image, &reason)) {
+    showError(streams, input_path, reason);
+    return kExitFailure;
+  }
+  if (!hasLevelHeader(image)) {
+    showError(streams, input_path, "is not a valid level file!");
+    return kExitFailure;
+  }
+  // Found now, not after the user has made every edit.
+  const std::filesystem::path output_path = outputPathFor(input_path);
+  if (!checkCanSave(output_path, image.length, &reason)) {
+    showError(streams, output_path, reason);
+    return kExitFailure;
+  }
+
+  const std::optional<UnusableAnswer> unusable =
+      reviewWalk(image, streams.in, out, streams.out_kind);
+
+  writeLine(out, {"WARNING: This output file may not work with Airfix Dogfighter!"});
+  writeLine(out, {" You have to successfully load&save it at least once in the "
+                  "game's Level Editor before anything else!"});
+  writePathLine(out, streams.out_kind, "(over)writing output file ", output_path, "");
+  int status = kExitSuccess;
+  if (!save(std::move(image), output_path, &reason)) {
+    showError(streams, output_path, reason);
+    status = kExitFailure;
+  }
+  if (unusable) {
+    showUnusableAnswer(streams, *unusable);
+    status = kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace plaxit

@@ -1,0 +1,54 @@
+// The fields of an object record that the programs show and change, by the
+// names that plaxit-set takes and that the CSV and JSON columns carry:
+// x, y, z (the position), rx, ry, rz (the rotation) and room. Every program
+// finds a field and its value through this table.
+#ifndef PLAXIT_RECORDS_RECORD_FIELDS_H_
+#define PLAXIT_RECORDS_RECORD_FIELDS_H_
+
+#include <span>
+#include <string_view>
+
+#include "level/object_record.h"
+
+namespace plaxit {
+
+enum class FieldKind { kPosition, kRotation, kRoom };
+
+struct RecordField {
+  std::string_view name;
+  FieldKind kind;
+  Axis axis;  // for a position or a rotation
+};
+
+// The six numbers, in the order a record stores them, then the room.
+inline constexpr RecordField kRecordFields[] = {
+    {"x", FieldKind::kPosition, Axis::kX},  {"y", FieldKind::kPosition, Axis::kY},
+    {"z", FieldKind::kPosition, Axis::kZ},  {"rx", FieldKind::kRotation, Axis::kX},
+    {"ry", FieldKind::kRotation, Axis::kY}, {"rz", FieldKind::kRotation, Axis::kZ},
+    {"room", FieldKind::kRoom, Axis::kX},
+};
+inline constexpr std::span<const RecordField> kNumberFields(kRecordFields, 6);
+inline constexpr const RecordField& kRoomField = kRecordFields[6];
+
+// The field called `name`, or nullptr.
+inline const RecordField* fieldNamed(std::string_view name) {
+  for (const RecordField& field : kRecordFields)
+    if (field.name == name) return &field;
+  return nullptr;
+}
+
+// REQUIRES: field.kind is kPosition or kRotation.
+inline float numberOf(const ObjectRecord& record, const RecordField& field) {
+  return field.kind == FieldKind::kPosition ? record.position(field.axis)
+                                            : record.rotation(field.axis);
+}
+inline void setNumber(ObjectRecord& record, const RecordField& field, float value) {
+  if (field.kind == FieldKind::kPosition)
+    record.setPosition(field.axis, value);
+  else
+    record.setRotation(field.axis, value);
+}
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_RECORDS_RECORD_FIELDS_H_

@@ -1,0 +1,284 @@
+#include "programs/set_program.h"
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "programs/list_program.h"
+#include "programs/review_walk.h"
+#include "tests/support/example_level.h"
+#include "tests/support/level_fixture.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace plaxit {
+namespace {
+
+using testing::bytesOf;
+using testing::exampleLevel;
+using testing::imageOf;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+using SetResult = testing::Ran;
+
+SetResult set(const std::vector<std::string>& args, const std::string& input = "") {
+  return testing::runWith(setProgram, args, input);
+}
+
+// What plaxit's own walk writes for `answers` on the example level.
+std::string walked(const std::string& answers) {
+  LevelImage image = imageOf(exampleLevel());
+  std::istringstream in(answers);
+  std::ostringstream out;
+  reviewWalk(image, in, out, TerminalKind::kNone);
+  return bytesOf(image);
+}
+
+TEST(SetProgramTest, WritesWhatPlaxitsWalkWritesForTheSameEdits) {
+  static const struct {
+    std::vector<std::string> changes;
+    const char* answers;
+  } cases[] = {
+      {{"2", "y=10.5"}, "0 3 10.5 1"},
+      {{"1", "x=-3", "rz=1e-50", "5", "z=.25", "ry=+7"}, "2 -3 7 1e-50 0 0 0 0 4 .25 6 +7 1"},
+      {{"2", "room=gablegarden", "rx=0.1"}, "0 8 5 0.1 1"},
+      // A record inside another: editing it edits record 3's label bytes.
+      {{"4", "x=1", "3", "z=2"}, "0 0 4 2 0 2 1 1"},
+      // Later changes of the same field win, as later answers do.
+      {{"2", "x=1", "x=2"}, "0 2 1 2 2 1"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("dock.level"), exampleLevel());
+    std::vector<std::string> args = {dir.file("dock.level")};
+    args.insert(args.end(), c.changes.begin(), c.changes.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(0, result.status) << c.answers << ": " << result.err;
+    EXPECT_EQ(walked(c.answers), readFile(dir.file("dock.level.plaxed"))) << c.answers;
+    EXPECT_EQ(exampleLevel(), readFile(dir.file("dock.level")));
+    EXPECT_EQ("dock.level\ndock.level.plaxed\n", dir.listing());
+  }
+}
+
+TEST(SetProgramTest, ShowsEachChangedRecordBeforeAndAfter) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  const SetResult result = set({dir.file("dock.level"), "2", "y=10.5", "4", "z=0", "2", "rz=90"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(
+      "        #  offset  tag   label       room         type                             name            x        y           z           rx           ry           rz  inside\n"
+      "before  2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5       30        1000            0           90            0\n"
+      "after   2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5     10.5        1000            0           90           90\n"
+      "before  4     169  MODL  ops         XYZ          radarABCDEFGHIJKLMNOPQRSTUVWXYZ  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      // z = 0 writes four zero bytes where the type ran on.
+      "after   4     169  MODL  ops         XYZ          radarABCDEFG                     inner     194.256  50757.3           0  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      "(over)writing output file " + dir.file("dock.level.plaxed") + "\n",
+      result.out);
+  EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
+            result.err);
+}
+
+TEST(SetProgramTest, AWrongCallWritesNothing) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  writeFile(dir.file("bad.level"), "fhou");
+  const std::string level = dir.file("dock.level");
+  static const struct {
+    std::vector<std::string> args;  // behind the level's path
+    const char* message;
+  } cases[] = {
+      {{"2", "y=1,5"}, "'y=1,5': use a full stop as the decimal mark, as in 1.5"},
+      {{"2", "y=1e39"}, "'y=1e39': the number is too large for a float"},
+      {{"2", "y=-1e39"}, "'y=-1e39': the number is too large for a float"},
+      {{"2", "y=abc"}, "'y=abc': it is not a number"},
+      {{"2", "y=1.5x"}, "'y=1.5x': it is not a number"},
+      {{"2", "y= 1"}, "'y= 1': it is not a number"},
+      {{"2", "y="}, "'y=': it is not a number"},
+      {{"2", "y=inf"}, "'y=inf': it is not a number"},
+      {{"2", "y=0x10"}, "'y=0x10': it is not a number"},
+      {{"2", "w=1"}, "'w=1': unknown field 'w' (x, y, z, rx, ry, rz or room)"},
+      {{"2", "X=1"}, "'X=1': unknown field 'X' (x, y, z, rx, ry, rz or room)"},
+      {{"2", "room=hangar"}, "'room=hangar': the only room that can be set is gablegarden"},
+      {{"1", "room=gablegarden"},
+       "'room=gablegarden': record 1's room has 6 letters; only a room of 11 "
+       "letters can become gablegarden"},
+      {{"6", "x=1"}, "record 6: no such record (the level has 5)"},
+      {{"0", "x=1"}, "'0': no such record"},
+      {{"99999999999", "x=1"}, "'99999999999': no such record"},
+      {{"x=1"}, "'x=1': give the record's number before it"},
+      {{"2"}, "record 2 has no FIELD=VALUE behind it"},
+      {{"2", "3", "x=1"}, "record 2 has no FIELD=VALUE behind it"},
+      {{"2", "x=1", "3"}, "record 3 has no FIELD=VALUE behind it"},
+      {{"2", "y"}, "'y': expected a record number or FIELD=VALUE"},
+      {{"-2", "x=1"}, "unknown option '-2'"},
+      {{"--", "-2", "x=1"}, "'-2': expected a record number or FIELD=VALUE"},
+      {{}, "no change given"},
+      // A good change first: still nothing is written.
+      {{"2", "y=5", "7", "x=1"}, "record 7: no such record (the level has 5)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {level};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(2, result.status) << c.message;
+    EXPECT_EQ("", result.out) << c.message;
+    EXPECT_EQ("plaxit-set: " + std::string(c.message) + "\nTry 'plaxit-set --help'.\n",
+              result.err);
+  }
+  EXPECT_EQ(2, set({}).status);
+  EXPECT_EQ(2, set({"--level", "2", "x=1"}).status);
+  const SetResult help = set({level, "--help"});
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("usage: plaxit-set [-o OUTPUT] [-n] [-q] LEVEL N EDIT..."));
+  EXPECT_EQ("", help.err);
+  EXPECT_EQ(1, set({dir.file("missing.level"), "1", "x=1"}).status);
+  EXPECT_EQ(1, set({dir.file("bad.level"), "1", "x=1"}).status);
+  EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
+}
+
+TEST(SetProgramTest, AnOutputThatCannotBeSavedIsAnError) {
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  std::filesystem::create_directory(dir.file("dock.level.plaxed"));
+  const SetResult result = set({dir.file("dock.level"), "2", "y=1"});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("plaxit-set: " + dir.file("dock.level.plaxed") +
+                ": cannot be written: it is a directory\n",
+            result.err);
+}
+
+TEST(SetProgramTest, TheOutputCanBeChosen) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  // Another file.
+  SetResult result = set({"-o", dir.file("moved.level"), level, "5", "x=12"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(walked("00002 12 1"), readFile(dir.file("moved.level")));
+  EXPECT_NE(std::string::npos, result.out.find("(over)writing output file " +
+                                               dir.file("moved.level") + "\n"));
+  // Chained: the output as the next call's level and output keeps both edits.
+  result = set({level, "2", "y=10.5"});
+  ASSERT_EQ(0, result.status) << result.err;
+  result = set({"--output=" + level + ".plaxed", level + ".plaxed", "5", "x=12"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(walked("03 10.5 0002 12 1"), readFile(level + ".plaxed"));
+  // The level itself, named as the output, is replaced.
+  result = set({level, "-o", level, "1", "z+=0.5"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(walked("4 -25 1"), readFile(level));
+  EXPECT_EQ("dock.level\ndock.level.plaxed\nmoved.level\n", dir.listing());
+  // A directory cannot be the output; standard output is not taken.
+  std::filesystem::create_directory(dir.file("folder"));
+  result = set({"-o", dir.file("folder"), level, "1", "x=1"});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("plaxit-set: " + dir.file("folder") + ": cannot be written: it is a directory\n",
+            result.err);
+  EXPECT_EQ(2, set({"-o", "-", level, "1", "x=1"}).status);
+}
+
+TEST(SetProgramTest, ADryRunAndAQuietRun) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  SetResult result = set({"-n", level, "2", "y+=5"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_NE(std::string::npos, result.out.find("after   2      59  MODL  spitfire_1"));
+  EXPECT_NE(std::string::npos, result.out.find("  35  "));
+  EXPECT_EQ("(dry run: nothing written; without -n the output file would be " + level +
+                ".plaxed)\n",
+            result.out.substr(result.out.rfind("(dry run")));
+  EXPECT_EQ("dock.level\n", dir.listing());
+  // A dry run checks every argument as a real one does.
+  EXPECT_EQ(2, set({"--dry-run", level, "9", "y=1"}).status);
+  result = set({"-q", level, "4", "x=1"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.out);
+  EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
+            result.err);
+  EXPECT_EQ("dock.level\ndock.level.plaxed\n", dir.listing());
+}
+
+TEST(SetProgramTest, AnEditThatEarlierEditsUndoIsAnErrorAndWritesNothing) {
+  // Record 2's tag stands in record 1's room: its x=0 writes zero bytes
+  // there, so record 1's room has no 11 letters any more.
+  testing::RecordBytes outer;
+  outer.room = "OBJEroom_8b";
+  TempDir dir;
+  const std::string level = dir.file("nested.level");
+  writeFile(level, testing::kHeader + outer.bytes() + std::string(40, '\0'));
+  const SetResult result = set({level, "2", "x=0", "1", "room=gablegarden"});
+  EXPECT_EQ(2, result.status);
+  EXPECT_EQ("plaxit-set: warning: record 2 lies inside record 1: changing it changes record 1\n"
+            "plaxit-set: 'room=gablegarden': record 1's room no longer has 11 letters after the "
+            "earlier changes of this call, so it cannot become gablegarden; nothing was written\n",
+            result.err);
+  // The other way round, gablegarden writes over record 2's tag.
+  const SetResult reversed = set({level, "1", "room=gablegarden", "2", "x=0"});
+  EXPECT_EQ(2, reversed.status);
+  EXPECT_NE(std::string::npos,
+            reversed.err.find("plaxit-set: 'x=0': record 2 is no record any more: an earlier "
+                              "change of this call wrote over its tag; nothing was written\n"))
+      << reversed.err;
+  EXPECT_EQ("nested.level\n", dir.listing());
+}
+
+TEST(SetProgramTest, ASpreadsheetComesBackAsTheSameEditsAsArguments) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  const testing::Ran listed = testing::runWith(
+      [](const std::vector<std::filesystem::path>& a, ProgramStreams& s) {
+        return listProgram(a, s);
+      },
+      {"--csv", level});
+  ASSERT_EQ(0, listed.status);
+  // Three cells changed, as a German spreadsheet saves them.
+  std::string csv = listed.out;
+  auto replace = [&csv](const std::string& from, const std::string& to) {
+    const std::size_t at = csv.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    csv.replace(at, from.size(), to);
+  };
+  replace(",120.5,30,1000,", ",120.5,10.5,1000,");
+  replace("east_runway", "gablegarden");
+  replace("willys,1e-04,", "willys,12,");
+  std::string german;
+  for (char c : csv) german += c == ',' ? ';' : c == '.' ? ',' : c;
+  german = "\xEF\xBB\xBF" + german;
+  writeFile(dir.file("edited.csv"), german);
+
+  SetResult result = set({"--csv", dir.file("edited.csv"), "-o", dir.file("by-csv"), level});
+  EXPECT_EQ(0, result.status) << result.err;
+  result = set({"--csv=-", "-o", dir.file("by-stdin"), level}, german);
+  EXPECT_EQ(0, result.status) << result.err;
+  result = set({"-o", dir.file("by-arguments"), level, "2", "y=10.5", "room=gablegarden", "5",
+                "x=12"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(readFile(dir.file("by-arguments")), readFile(dir.file("by-csv")));
+  EXPECT_EQ(readFile(dir.file("by-arguments")), readFile(dir.file("by-stdin")));
+  EXPECT_NE(exampleLevel(), readFile(dir.file("by-csv")));
+
+  // Exported before a later edit, the same CSV cannot undo it.
+  result = set({"--csv", dir.file("edited.csv"), dir.file("by-csv")});
+  EXPECT_EQ(2, result.status);
+  EXPECT_EQ(0u, result.err.find("plaxit-set: " + dir.file("edited.csv") +
+                                ": line 3: record 2 of the level is not what this row describes"))
+      << result.err;
+  EXPECT_EQ(2, set({"--csv", dir.file("edited.csv"), level, "2", "x=1"}).status);
+  // As Windows PowerShell's > writes it: UTF-16 with a byte-order mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : listed.out) utf16 += std::string{c, '\0'};
+  writeFile(dir.file("utf16.csv"), utf16);
+  result = set({"--csv", dir.file("utf16.csv"), "-o", dir.file("by-utf16"), level});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(exampleLevel(), readFile(dir.file("by-utf16")));
+  EXPECT_EQ(1, set({"--csv", dir.file("missing.csv"), level}).status);
+}
+
+}  // namespace
+}  // namespace plaxit

@@ -1,0 +1,68 @@
+#include "text/text_input.h"
+
+#include <istream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace plaxit {
+namespace {
+
+std::string decoded(const std::string& bytes) {
+  std::istringstream source(bytes);
+  InputDecoder decoder(source.rdbuf());
+  std::istream in(&decoder);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `text` (ASCII) as UTF-16 with a byte-order mark.
+std::string utf16(const std::string& text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : text) {
+    bytes += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return bytes;
+}
+
+TEST(InputDecoderTest, ReadsWhatWindowsToolsWriteAsTheSameAnswers) {
+  const std::string answers = "3\r\n10.5\r\n1\r\n";
+  static const struct {
+    const char* label;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"plain", answers, answers},
+      {"UTF-8 with a byte-order mark (Notepad)", "\xEF\xBB\xBF" + answers, answers},
+      {"UTF-16 little-endian (PowerShell 5's >)", utf16(answers, true), answers},
+      {"UTF-16 big-endian", utf16(answers, false), answers},
+      {"empty", "", ""},
+      {"only a mark", "\xEF\xBB\xBF", ""},
+      {"UTF-16 letters beyond ASCII", std::string("\xFF\xFE\x14\x04\x3D\xD8\xE9\xDE", 8),
+       "\xD0\x94\xF0\x9F\x9B\xA9"},
+      {"UTF-16 with a lone surrogate and a lone last byte",
+       std::string("\xFF\xFE\x00\xD8" "3\x00" "\x31", 7), "\xEF\xBF\xBD" "3"},
+      {"a mark that is not one", "\xEF\xBB" "3", "\xEF\xBB" "3"},
+      {"0xFF alone", "\xFF" "3", "\xFF" "3"},
+      {"a mark in the middle stays", "3\xEF\xBB\xBF", "3\xEF\xBB\xBF"},
+      {"the byte 0x1A ends nothing", "3\x1A" "4", "3\x1A" "4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, decoded(c.bytes)) << c.label;
+}
+
+TEST(AnswerBufferTest, LooksAheadWithoutTaking) {
+  std::istringstream source("10,5 x");
+  AnswerBuffer buffer(source.rdbuf());
+  std::istream in(&buffer);
+  EXPECT_EQ('1', in.get());
+  EXPECT_EQ('0', buffer.peekAhead(0));
+  EXPECT_EQ('5', buffer.peekAhead(2));
+  EXPECT_EQ(std::char_traits<char>::eof(), buffer.peekAhead(5));
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ("0,5 x", rest);
+}
+
+}  // namespace
+}  // namespace plaxit

@@ -1,0 +1,57 @@
+#include "text/terminal_text.h"
+
+#include <algorithm>
+
+#include "text/utf8_text.h"
+
+namespace plaxit {
+
+namespace {
+
+bool isBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string visibleText(std::string_view text, TerminalKind kind) {
+  if (kind == TerminalKind::kNone) return std::string(text);
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    const char32_t c = unit.code_point;
+    bool hidden = c < 0x20 || c == 0x7F || (unit.valid && isBidiControl(c));
+    // A C1 control, as a code point or as a byte that is not UTF-8.
+    if (kind == TerminalKind::kUtf8 && c >= 0x80 && c <= 0x9F) hidden = true;
+    if (hidden)
+      shown += '?';
+    else
+      shown.append(text.substr(at, unit.size));
+    at += unit.size;
+  }
+  return shown;
+}
+
+void writeVisible(std::ostream& out, std::string_view text, TerminalKind kind) {
+  if (kind == TerminalKind::kNone) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  // In pieces that end between whole units.
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.size(), at + kPiece);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 &&
+           end > at + kPiece - 4)
+      --end;
+    out << visibleText(text.substr(at, end - at), kind);
+    at = end;
+  }
+}
+
+std::string visibleUnicode(std::string_view text, TerminalKind kind) {
+  return visibleText(text, kind == TerminalKind::kNone ? kind : TerminalKind::kUtf8);
+}
+
+}  // namespace plaxit
