@@ -12,11 +12,13 @@ namespace {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// How many significant digits a number read keeps. The value of a float
-// depends only on its first 113 or so significant digits and on whether
-// any later digit is not 0, so this many, and a 1 standing in for every
-// later digit that is not 0, read as all of them would.
-constexpr std::size_t kKeptDigits = 256;
+// How many significant digits a number read keeps. The same digits become
+// a float or a double, and the double needs more: the nearest one is the
+// one on the same side of every point halfway between two doubles, and such
+// a point written out in full has up to 768 significant digits (a float's,
+// up to 113). So this many, and a 1 standing in for every later digit that
+// is not 0, read as all of them would.
+constexpr std::size_t kKeptDigits = 800;
 
 // Exponents are counted up to this far either way. Every float lies far
 // inside, so anything further reads as too large or as 0 all the same; and
