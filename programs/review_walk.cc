@@ -98,14 +98,12 @@ char readChoice(std::istream& in) {
   return choice;
 }
 
-bool isAnswerSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Appends to `*answer` what stands in `answers` up to the next white space,
 // without taking it, until `answer` holds kAnswerShown characters.
 void appendUpToSpace(AnswerBuffer& answers, std::string* answer) {
   for (std::size_t ahead = 0;; ++ahead) {
     const auto c = answers.peekAhead(ahead);
-    if (c == std::char_traits<char>::eof() || isAnswerSpace(c) ||
+    if (c == std::char_traits<char>::eof() || isWhiteSpace(c) ||
         answer->size() >= kTakenLimit)
       break;
     answer->push_back(static_cast<char>(c));

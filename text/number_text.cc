@@ -77,9 +77,7 @@ struct Decimal {
 // Reads the grammar of a number (see readNumber()) into `*decimal`.
 // Returns false when no complete number stands there.
 bool readDecimal(std::istream& in, Decimal* decimal, std::string* taken) {
-  // The white space of the classic locale: space, \t, \n, \v, \f, \r.
-  while (in.peek() == ' ' || (in.peek() >= '\t' && in.peek() <= '\r'))
-    in.get();
+  while (isWhiteSpace(in.peek())) in.get();
 
   auto take = [&in, taken]() {
     const auto c = static_cast<char>(in.get());
@@ -140,7 +138,7 @@ bool valueOf(const Decimal& decimal, Number* value) {
 template <typename Number>
 bool parseWhole(std::string_view text, Number* value, std::string* reason) {
   // plaxit skips white space before a number; a whole text holds none.
-  const bool starts_blank = text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r');
+  const bool starts_blank = text.empty() || isWhiteSpace(text[0]);
   std::istringstream in{std::string(text)};
   Decimal decimal;
   if (starts_blank || !readDecimal(in, &decimal, nullptr) ||
