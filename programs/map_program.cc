@@ -127,12 +127,7 @@ bool toStandardOutput(const MapCall& call) {
 }
 
 std::filesystem::path outputOf(const MapCall& call) {
-  if (call.output) return *call.output;
-  // Beside the level, named as the system opens the level (see
-  // outputPathFor()).
-  std::filesystem::path output = pathAsOpened(call.level);
-  output += ".svg";
-  return output;
+  return call.output ? *call.output : pathBesideLevel(call.level, ".svg");
 }
 
 // True when `a` and `b` name one file, also by different paths.
