@@ -255,7 +255,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
                     "(dry run: nothing written; without -n the output file would be ", output,
                     ")");
     else
-      writePathLine(streams.out, streams.out_kind, "(over)writing output file ", output, "");
+      writeSavingLine(streams.out, streams.out_kind, output);
   }
   if (call.dry_run) return kExitSuccess;
   // The records' views are not used from here on: the save takes the image.
