@@ -17,14 +17,14 @@ bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err) {
   }
   edit->field = fieldNamed(name);
   if (edit->field == nullptr) {
-    *err = "unknown field '" + std::string(name) + "' (x, y, z, rx, ry, rz or room)";
+    *err = "unknown field '" + std::string(name) + "' (" + fieldNames() + ")";
     return false;
   }
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : text.substr(equals + 1);
   if (edit->field->kind == FieldKind::kRoom) {
     if (edit->kind != RecordEdit::kSet || value != kGableGarden) {
-      *err = "the only room that can be set is gablegarden";
+      *err = kOnlyGableGarden;
       return false;
     }
     return true;

@@ -151,17 +151,6 @@ std::string listOf(const std::vector<std::string>& items, std::size_t most = kLi
   return list;
 }
 
-// "x = 12 y = -7 z = -30" for the position or "rx = 45 ..." for the rotation.
-std::string numbersLine(const ObjectRecord& record, FieldKind kind) {
-  std::string line;
-  for (const RecordField& field : kNumberFields) {
-    if (field.kind != kind) continue;
-    if (!line.empty()) line += ' ';
-    line += std::string(field.name) + " = " + formatNumber(numberOf(record, field));
-  }
-  return line;
-}
-
 // The start of a level text, enough for the longest line a hover text
 // shows: a text of megabytes is not copied whole to be cut later.
 std::string_view headOf(std::string_view text) {

@@ -52,10 +52,9 @@ const NumberChoice* numberChoiceFor(char choice) {
   return nullptr;
 }
 
-void showNumbers(std::ostream& out, std::string_view heading, float x,
-                 float y, float z) {
-  writeLine(out, {heading, "x = ", formatNumber(x), " y = ", formatNumber(y),
-                  " z = ", formatNumber(z)});
+void showNumbers(std::ostream& out, std::string_view heading, const ObjectRecord& record,
+                 FieldKind kind) {
+  writeLine(out, {heading, numbersLine(record, kind, NumberNames::kAxes)});
 }
 
 // One line of the display: `heading` and a level text as the terminal rule
@@ -73,10 +72,8 @@ void showRecord(const ObjectRecord& record, std::ostream& out, TerminalKind out_
   showText(out, "room: ", record.room(), out_kind);
   showText(out, "type: ", record.typeText(), out_kind);
   if (record.kind() == RecordKind::kModel) showText(out, "name: ", record.name(), out_kind);
-  showNumbers(out, "position: ", record.position(Axis::kX), record.position(Axis::kY),
-              record.position(Axis::kZ));
-  showNumbers(out, "rotation: ", record.rotation(Axis::kX), record.rotation(Axis::kY),
-              record.rotation(Axis::kZ));
+  showNumbers(out, "position: ", record, FieldKind::kPosition);
+  showNumbers(out, "rotation: ", record, FieldKind::kRotation);
   writeLine(out, {});
 }
 
