@@ -46,6 +46,13 @@ inline void writePathLine(std::ostream& out, TerminalKind kind, std::string_view
   writeTextLine(out, kind, text);
 }
 
+// The line plaxit and plaxit-set show just before they save the edited
+// level to `path`.
+inline void writeSavingLine(std::ostream& out, TerminalKind kind,
+                            const std::filesystem::path& path) {
+  writePathLine(out, kind, "(over)writing output file ", path, "");
+}
+
 }  // namespace plaxit
 
 #endif  // PLAXIT_CLI_CONSOLE_LINES_H_

@@ -15,7 +15,7 @@ bool loadLevel(std::string_view program, const std::filesystem::path& path,
   }
   if (!hasLevelHeader(*image)) {
     writeFileError(streams, program, path,
-                   "is not a level file: it does not start with FHOU");
+                   "is not a level file: it does not start with " + std::string(kLevelHeader));
     return false;
   }
   return true;

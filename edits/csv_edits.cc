@@ -140,14 +140,12 @@ bool RowReader::read(const CsvRow& row, std::vector<RecordEdit>* edits, std::str
     if (column.field->kind == FieldKind::kRoom) {
       if (unguardedText(given) == escapedText(found.record.room())) continue;
       if (given != kGableGarden) {
-        *err = edit.source + ": " + shown(given) +
-               ": the only room that can be set is gablegarden";
+        *err = edit.source + ": " + shown(given) + ": " + std::string(kOnlyGableGarden);
         return false;
       }
-      if (!found.record.offersGableGarden()) {
-        *err = edit.source + ": record " + std::to_string(number) + "'s room has " +
-               std::to_string(found.record.room().size()) +
-               " letters; only a room of 11 letters can become gablegarden";
+      std::string reason;
+      if (!checkGableGarden(number, found.record, &reason)) {
+        *err = edit.source + ": " + reason;
         return false;
       }
     } else {

@@ -17,14 +17,14 @@ bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err) {
   }
   edit->field = fieldNamed(name);
   if (edit->field == nullptr) {
-    *err = "unknown field '" + std::string(name) + "' (x, y, z, rx, ry, rz or room)";
+    *err = "unknown field '" + std::string(name) + "' (" + fieldNames() + ")";
     return false;
   }
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : text.substr(equals + 1);
   if (edit->field->kind == FieldKind::kRoom) {
     if (edit->kind != RecordEdit::kSet || value != kGableGarden) {
-      *err = "the only room that can be set is gablegarden";
+      *err = kOnlyGableGarden;
       return false;
     }
     return true;
@@ -37,6 +37,21 @@ bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err) {
                                         : parseNumber(value, &edit->amount, err);
 }
 
+namespace {
+
+// The length a room needs to become gablegarden, for messages.
+std::string gableGardenLetters() { return std::to_string(kGableGarden.size()) + " letters"; }
+
+}  // namespace
+
+bool checkGableGarden(int number, const ObjectRecord& record, std::string* err) {
+  if (record.offersGableGarden()) return true;
+  *err = "record " + std::to_string(number) + "'s room has " +
+         std::to_string(record.room().size()) + " letters; only a room of " +
+         gableGardenLetters() + " can become gablegarden";
+  return false;
+}
+
 bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
   const std::string which = "record " + std::to_string(edit.number);
   if (!record.stillTagged()) {
@@ -45,8 +60,8 @@ bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
   }
   if (edit.field->kind == FieldKind::kRoom) {
     if (!record.offersGableGarden()) {
-      *err = which + "'s room no longer has 11 letters after the earlier changes of this "
-             "call, so it cannot become gablegarden";
+      *err = which + "'s room no longer has " + gableGardenLetters() +
+             " after the earlier changes of this call, so it cannot become gablegarden";
       return false;
     }
     record.moveToGableGarden();

@@ -30,11 +30,21 @@ struct RecordEdit {
 // room only "=gablegarden". Returns false and sets `*err` to the reason.
 bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err);
 
+// Why a room other than gablegarden cannot be set.
+inline constexpr std::string_view kOnlyGableGarden =
+    "the only room that can be set is gablegarden";
+
+// Checks that record `number`, as `record` stands, can take the room
+// gablegarden (ObjectRecord::offersGableGarden()). Returns false and sets
+// `*err` to the reason otherwise: "record 1's room has 6 letters; only a
+// room of 11 letters can become gablegarden".
+bool checkGableGarden(int number, const ObjectRecord& record, std::string* err);
+
 // Applies `edit` to `record` as the level stands now, after the earlier
 // edits of the same call. A nudge adds to (or takes from) the stored float
 // widened to a double, rounded once to the nearest float. Returns false
 // and sets `*err` when the edit can no longer apply: the record's tag is
-// gone, its room no longer has the 11 letters of gablegarden, a nudge
+// gone, its room no longer has the length of gablegarden, a nudge
 // meets a value that is no number, or its result is beyond a float.
 bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err);
 

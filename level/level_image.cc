@@ -9,7 +9,6 @@ namespace plaxit {
 
 namespace {
 
-constexpr char kLevelHeader[4] = {'F', 'H', 'O', 'U'};
 constexpr char kOutputSuffix[] = ".plaxed";
 
 // Files are read in pieces of this size; reading measured the same in
@@ -76,15 +75,21 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
 }
 
 bool hasLevelHeader(const LevelImage& image) {
-  const unsigned char* header = bytesAt(image, 0, sizeof kLevelHeader);
+  const auto size = static_cast<std::int64_t>(kLevelHeader.size());
+  const unsigned char* header = bytesAt(image, 0, size);
   return header != nullptr &&
-         std::memcmp(header, kLevelHeader, sizeof kLevelHeader) == 0;
+         std::memcmp(header, kLevelHeader.data(), kLevelHeader.size()) == 0;
+}
+
+std::filesystem::path pathBesideLevel(const std::filesystem::path& path,
+                                      std::string_view suffix) {
+  std::filesystem::path output = pathAsOpened(path);
+  output += suffix;
+  return output;
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {
-  std::filesystem::path output = pathAsOpened(path);
-  output += kOutputSuffix;
-  return output;
+  return pathBesideLevel(path, kOutputSuffix);
 }
 
 bool save(LevelImage image, const std::filesystem::path& path, std::string* err) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/output_file.h"
 #include "platform/file_memory.h"
@@ -52,14 +53,22 @@ bool load(const std::filesystem::path& path, LevelImage* image,
 // Returns an image with no bytes when memory is short.
 LevelImage allocateImage(std::int32_t length);
 
-// Returns true when the image starts with the level header "FHOU", compared
-// byte for byte. Nothing else about the image is tested.
+// The four bytes every level file starts with.
+inline constexpr std::string_view kLevelHeader = "FHOU";
+
+// Returns true when the image starts with kLevelHeader, compared byte for
+// byte. Nothing else about the image is tested.
 bool hasLevelHeader(const LevelImage& image);
 
-// Returns the path the edited copy is written to: `path` as given, with
-// ".plaxed" appended. On Windows the dots and spaces that end its last
-// name go first, as Windows drops them when it opens the level, so that
-// "dock.level." gives "dock.level.plaxed".
+// Returns the path of a file written beside the level at `path`: `path` as
+// given, with `suffix` appended. On Windows the dots and spaces that end its
+// last name go first, as Windows drops them when it opens the level, so that
+// "dock.level." and ".plaxed" give "dock.level.plaxed".
+std::filesystem::path pathBesideLevel(const std::filesystem::path& path,
+                                      std::string_view suffix);
+
+// Returns the path the edited copy is written to: `path` with ".plaxed"
+// appended, as pathBesideLevel() appends it.
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
 // Writes every byte of `image` to the file at `path` through saveFile(),

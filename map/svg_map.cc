@@ -8,6 +8,7 @@
 
 #include <utf8.h>
 
+#include "text/terminal_text.h"
 #include "text/utf8_text.h"
 
 namespace plaxit {
@@ -57,15 +58,14 @@ constexpr const char kStyle[] =
     ".mv circle,.mv path{fill:#fff;stroke:#d62728;stroke-width:1.5}\n"
     ".bar{stroke:#222;stroke-width:2}\n";
 
-// The picture of a control character, or U+FFFD for what has none and
-// what XML cannot hold.
-// The bidirectional overrides and isolates, which would reorder what a
-// hover text or a terminal shows, go the same way.
+// The picture of a C0 control or DEL; U+FFFD for the other code points that
+// act on a terminal (the C1 controls, and the bidirectional overrides and
+// isolates, which would reorder what a hover text shows), which have no
+// picture, and for what XML cannot hold.
 char32_t visibleCodePoint(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
-  if ((c >= 0x80 && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) return 0xFFFD;
-  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return 0xFFFD;
+  if (actsOnTerminal(c) || c == 0xFFFE || c == 0xFFFF) return 0xFFFD;
   return c;
 }
 

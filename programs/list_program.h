@@ -14,8 +14,9 @@
 namespace plaxit {
 
 // Runs plaxit-list on the command-line `arguments` (those behind the
-// program's name): [--csv | --json] LEVEL [WORD], or --help, or --version.
-// The listing goes to standard output, errors to standard error.
+// program's name): [--csv[=semicolon] | --json] LEVEL [WORD], or --help,
+// or --version. The listing goes to standard output, errors to standard
+// error.
 // Returns, as grep does, 0 when it lists a record (or lists a level without
 // a WORD), 1 when the WORD matches no record, 2 for every error: a wrong
 // call, or a level that cannot be read or has no level header.

@@ -127,12 +127,7 @@ bool toStandardOutput(const MapCall& call) {
 }
 
 std::filesystem::path outputOf(const MapCall& call) {
-  if (call.output) return *call.output;
-  // Beside the level, named as the system opens the level (see
-  // outputPathFor()).
-  std::filesystem::path output = pathAsOpened(call.level);
-  output += ".svg";
-  return output;
+  return call.output ? *call.output : pathBesideLevel(call.level, ".svg");
 }
 
 // True when `a` and `b` name one file, also by different paths.
@@ -154,17 +149,6 @@ std::string listOf(const std::vector<std::string>& items, std::size_t most = kLi
   }
   if (items.size() > most) list += " and " + std::to_string(items.size() - most) + " more";
   return list;
-}
-
-// "x = 12 y = -7 z = -30" for the position or "rx = 45 ..." for the rotation.
-std::string numbersLine(const ObjectRecord& record, FieldKind kind) {
-  std::string line;
-  for (const RecordField& field : kNumberFields) {
-    if (field.kind != kind) continue;
-    if (!line.empty()) line += ' ';
-    line += std::string(field.name) + " = " + formatNumber(numberOf(record, field));
-  }
-  return line;
 }
 
 // The start of a level text, enough for the longest line a hover text

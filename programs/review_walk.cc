@@ -52,10 +52,9 @@ const NumberChoice* numberChoiceFor(char choice) {
   return nullptr;
 }
 
-void showNumbers(std::ostream& out, std::string_view heading, float x,
-                 float y, float z) {
-  writeLine(out, {heading, "x = ", formatNumber(x), " y = ", formatNumber(y),
-                  " z = ", formatNumber(z)});
+void showNumbers(std::ostream& out, std::string_view heading, const ObjectRecord& record,
+                 FieldKind kind) {
+  writeLine(out, {heading, numbersLine(record, kind, NumberNames::kAxes)});
 }
 
 // One line of the display: `heading` and a level text as the terminal rule
@@ -73,10 +72,8 @@ void showRecord(const ObjectRecord& record, std::ostream& out, TerminalKind out_
   showText(out, "room: ", record.room(), out_kind);
   showText(out, "type: ", record.typeText(), out_kind);
   if (record.kind() == RecordKind::kModel) showText(out, "name: ", record.name(), out_kind);
-  showNumbers(out, "position: ", record.position(Axis::kX), record.position(Axis::kY),
-              record.position(Axis::kZ));
-  showNumbers(out, "rotation: ", record.rotation(Axis::kX), record.rotation(Axis::kY),
-              record.rotation(Axis::kZ));
+  showNumbers(out, "position: ", record, FieldKind::kPosition);
+  showNumbers(out, "rotation: ", record, FieldKind::kRotation);
   writeLine(out, {});
 }
 
@@ -98,14 +95,12 @@ char readChoice(std::istream& in) {
   return choice;
 }
 
-bool isAnswerSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Appends to `*answer` what stands in `answers` up to the next white space,
 // without taking it, until `answer` holds kAnswerShown characters.
 void appendUpToSpace(AnswerBuffer& answers, std::string* answer) {
   for (std::size_t ahead = 0;; ++ahead) {
     const auto c = answers.peekAhead(ahead);
-    if (c == std::char_traits<char>::eof() || isAnswerSpace(c) ||
+    if (c == std::char_traits<char>::eof() || isWhiteSpace(c) ||
         answer->size() >= kTakenLimit)
       break;
     answer->push_back(static_cast<char>(c));

@@ -116,7 +116,7 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
   writeLine(out, {"WARNING: This output file may not work with Airfix Dogfighter!"});
   writeLine(out, {" You have to successfully load&save it at least once in the "
                   "game's Level Editor before anything else!"});
-  writePathLine(out, streams.out_kind, "(over)writing output file ", output_path, "");
+  writeSavingLine(out, streams.out_kind, output_path);
   int status = kExitSuccess;
   if (!save(std::move(image), output_path, &reason)) {
     showError(streams, output_path, reason);

@@ -53,6 +53,8 @@ constexpr char kUsage[] =
     "Exit status: 0 on success, 1 when a file cannot be read or written,\n"
     "2 for a wrong call or an edit that cannot apply; then nothing is written.\n";
 
+static_assert(kGableGarden.size() == 11, "the usage gives the length of gablegarden");
+
 constexpr KnownOption kOptions[] = {
     {'o', "output", true},  {'\0', "csv", true},     {'n', "dry-run", false},
     {'q', "quiet", false},  {'\0', "help", false},   {'\0', "version", false},
@@ -197,12 +199,10 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
                         "record " + std::to_string(edit.number) +
                             ": no such record (the level has " +
                             std::to_string(records.size()) + ")");
-    const ObjectRecord& record = numbered(edit.number).record;
-    if (edit.field->kind == FieldKind::kRoom && !record.offersGableGarden())
-      return usageError(streams, kProgram,
-                        edit.source + ": record " + std::to_string(edit.number) +
-                            "'s room has " + std::to_string(record.room().size()) +
-                            " letters; only a room of 11 letters can become gablegarden");
+    std::string reason;
+    if (edit.field->kind == FieldKind::kRoom &&
+        !checkGableGarden(edit.number, numbered(edit.number).record, &reason))
+      return usageError(streams, kProgram, edit.source + ": " + reason);
   }
 
   const std::filesystem::path output = call.output ? *call.output : outputPathFor(call.level);
@@ -255,7 +255,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
                     "(dry run: nothing written; without -n the output file would be ", output,
                     ")");
     else
-      writePathLine(streams.out, streams.out_kind, "(over)writing output file ", output, "");
+      writeSavingLine(streams.out, streams.out_kind, output);
   }
   if (call.dry_run) return kExitSuccess;
   // The records' views are not used from here on: the save takes the image.

@@ -4,6 +4,7 @@
 #ifndef PLAXIT_RECORDS_RECORD_COLUMNS_H_
 #define PLAXIT_RECORDS_RECORD_COLUMNS_H_
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,22 @@ inline constexpr ColumnInfo kColumns[] = {
 
 // The columns of the table, for reading: all but the fingerprint.
 inline constexpr std::span<const ColumnInfo> kTableColumns(kColumns, 14);
+
+// What the lines above and the code that indexes kColumns by a Column's
+// value rely on: the table in the order of the enum, the fingerprint last
+// and alone outside the table, and a column that changes a field keyed by
+// the field's name, as plaxit-set takes it.
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    const ColumnInfo& info = kColumns[i];
+    if (static_cast<std::size_t>(info.column) != i ||
+        info.in_table != (info.column != Column::kFingerprint) ||
+        (info.field != nullptr && info.field->name != info.key))
+      return false;
+  }
+  return kColumns[std::size(kColumns) - 1].column == Column::kFingerprint &&
+         kTableColumns.size() == std::size(kColumns) - 1;
+}());
 
 // The column whose CSV and JSON key is `key`, or nullptr.
 const ColumnInfo* columnKeyed(std::string_view key);

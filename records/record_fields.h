@@ -5,7 +5,9 @@
 #ifndef PLAXIT_RECORDS_RECORD_FIELDS_H_
 #define PLAXIT_RECORDS_RECORD_FIELDS_H_
 
+#include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "level/object_record.h"
@@ -29,6 +31,16 @@ inline constexpr RecordField kRecordFields[] = {
 };
 inline constexpr std::span<const RecordField> kNumberFields(kRecordFields, 6);
 inline constexpr const RecordField& kRoomField = kRecordFields[6];
+// The two lines above, and whoever picks a number field by its index, go by
+// that order.
+static_assert([] {
+  constexpr Axis kAxes[] = {Axis::kX, Axis::kY, Axis::kZ};
+  for (std::size_t i = 0; i < kNumberFields.size(); ++i)
+    if (kNumberFields[i].kind != (i < 3 ? FieldKind::kPosition : FieldKind::kRotation) ||
+        kNumberFields[i].axis != kAxes[i % 3])
+      return false;
+  return kRoomField.kind == FieldKind::kRoom && std::size(kRecordFields) == 7;
+}());
 
 // The field called `name`, or nullptr.
 inline const RecordField* fieldNamed(std::string_view name) {
@@ -36,6 +48,10 @@ inline const RecordField* fieldNamed(std::string_view name) {
     if (field.name == name) return &field;
   return nullptr;
 }
+
+// The names of the fields as a message lists them: "x, y, z, rx, ry, rz or
+// room".
+std::string fieldNames();
 
 // REQUIRES: field.kind is kPosition or kRotation.
 inline float numberOf(const ObjectRecord& record, const RecordField& field) {
@@ -48,6 +64,16 @@ inline void setNumber(ObjectRecord& record, const RecordField& field, float valu
   else
     record.setRotation(field.axis, value);
 }
+
+// How numbersLine() names the numbers of the rotation: by their fields
+// ("rx = 45") or by their axes alone ("x = 45"), as plaxit's walk shows them.
+enum class NumberNames { kFields, kAxes };
+
+// The position's or the rotation's three numbers on one line, each as
+// formatNumber() shows it after its name: "x = 12 y = -7 z = -30".
+// REQUIRES: kind is kPosition or kRotation.
+std::string numbersLine(const ObjectRecord& record, FieldKind kind,
+                        NumberNames names = NumberNames::kFields);
 
 }  // namespace plaxit
 

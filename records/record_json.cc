@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "records/record_columns.h"
+#include "text/terminal_text.h"
 #include "text/utf8_text.h"
 
 namespace plaxit {
@@ -25,15 +26,15 @@ Json numberValue(float value) {
 }
 
 // The library escapes the control characters below U+0020; escape also the
-// others that act on a terminal. In its output they stand only in strings.
+// others that act on a terminal. In its output they stand only in strings,
+// which hold valid UTF-8 (escapedText()).
 std::string escapeControls(const std::string& json) {
   std::string out;
   out.reserve(json.size());
   for (std::size_t at = 0; at < json.size();) {
     const TextUnit unit = textUnitAt(json, at);
     const char32_t c = unit.code_point;
-    if (unit.valid && (c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
-                       (c >= 0x2066 && c <= 0x2069))) {
+    if (unit.valid && actsOnTerminal(c)) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
       out += escaped;

@@ -12,11 +12,13 @@ namespace {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// How many significant digits a number read keeps. The value of a float
-// depends only on its first 113 or so significant digits and on whether
-// any later digit is not 0, so this many, and a 1 standing in for every
-// later digit that is not 0, read as all of them would.
-constexpr std::size_t kKeptDigits = 256;
+// How many significant digits a number read keeps. The same digits become
+// a float or a double, and the double needs more: the nearest one is the
+// one on the same side of every point halfway between two doubles, and such
+// a point written out in full has up to 768 significant digits (a float's,
+// up to 113). So this many, and a 1 standing in for every later digit that
+// is not 0, read as all of them would.
+constexpr std::size_t kKeptDigits = 800;
 
 // Exponents are counted up to this far either way. Every float lies far
 // inside, so anything further reads as too large or as 0 all the same; and
@@ -75,9 +77,7 @@ struct Decimal {
 // Reads the grammar of a number (see readNumber()) into `*decimal`.
 // Returns false when no complete number stands there.
 bool readDecimal(std::istream& in, Decimal* decimal, std::string* taken) {
-  // The white space of the classic locale: space, \t, \n, \v, \f, \r.
-  while (in.peek() == ' ' || (in.peek() >= '\t' && in.peek() <= '\r'))
-    in.get();
+  while (isWhiteSpace(in.peek())) in.get();
 
   auto take = [&in, taken]() {
     const auto c = static_cast<char>(in.get());
@@ -138,7 +138,7 @@ bool valueOf(const Decimal& decimal, Number* value) {
 template <typename Number>
 bool parseWhole(std::string_view text, Number* value, std::string* reason) {
   // plaxit skips white space before a number; a whole text holds none.
-  const bool starts_blank = text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r');
+  const bool starts_blank = text.empty() || isWhiteSpace(text[0]);
   std::istringstream in{std::string(text)};
   Decimal decimal;
   if (starts_blank || !readDecimal(in, &decimal, nullptr) ||

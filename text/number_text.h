@@ -15,6 +15,10 @@ namespace plaxit {
 // 123.457, 1e+06, -inf, nan.
 std::string formatNumber(float value);
 
+// True for the white space of the classic locale (space, \t, \n, \v, \f,
+// \r), which a stream skips before what it reads, and so before an answer.
+constexpr bool isWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Reads one number from `in` the way a stream reads a float in the classic
 // locale: leading white space is skipped, then an optional sign, decimal
 // digits with at most one full stop, and an optional exponent (e or E, an

@@ -6,14 +6,6 @@
 
 namespace plaxit {
 
-namespace {
-
-bool isBidiControl(char32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-}  // namespace
-
 std::string visibleText(std::string_view text, TerminalKind kind) {
   if (kind == TerminalKind::kNone) return std::string(text);
   std::string shown;
@@ -21,10 +13,9 @@ std::string visibleText(std::string_view text, TerminalKind kind) {
   for (std::size_t at = 0; at < text.size();) {
     const TextUnit unit = textUnitAt(text, at);
     const char32_t c = unit.code_point;
-    bool hidden = c < 0x20 || c == 0x7F || (unit.valid && isBidiControl(c));
-    // A C1 control, as a code point or as a byte that is not UTF-8.
-    if (kind == TerminalKind::kUtf8 && c >= 0x80 && c <= 0x9F) hidden = true;
-    if (hidden)
+    // A byte that is not UTF-8 stands as its own value: 0x80 to 0x9F, a C1
+    // control to a terminal that reads UTF-8.
+    if (actsOnTerminal(c) && (kind == TerminalKind::kUtf8 || !isC1Control(c)))
       shown += '?';
     else
       shown.append(text.substr(at, unit.size));

@@ -19,18 +19,11 @@ using testing::imageOf;
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<FoundRecord> recordsOf(LevelImage& image) {
-  std::vector<FoundRecord> records;
-  RecordScan scan(image);
-  while (auto found = scan.next()) records.push_back(*found);
-  return records;
-}
-
 // The example level's CSV as plaxit-list writes it, as rows of cells.
 Rows exportedRows(LevelImage& image) {
   std::ostringstream csv;
   writeCsvHeader(csv);
-  for (const FoundRecord& found : recordsOf(image)) writeCsvRow(csv, found);
+  for (const FoundRecord& found : allRecords(image)) writeCsvRow(csv, found);
   const std::string text = csv.str();
   CsvReader reader(text);
   Rows rows;
@@ -74,7 +67,7 @@ std::size_t column(std::string_view key) {
 
 TEST(CsvEditsTest, AnUntouchedCsvChangesNothing) {
   LevelImage image = imageOf(exampleLevel());
-  const std::vector<FoundRecord> records = recordsOf(image);
+  const std::vector<FoundRecord> records = allRecords(image);
   Rows rows = exportedRows(image);
   std::ostringstream exact;
   writeCsvHeader(exact);
@@ -94,7 +87,7 @@ TEST(CsvEditsTest, AnUntouchedCsvChangesNothing) {
 
 TEST(CsvEditsTest, ChangedCellsBecomeEdits) {
   LevelImage image = imageOf(exampleLevel());
-  const std::vector<FoundRecord> records = recordsOf(image);
+  const std::vector<FoundRecord> records = allRecords(image);
   Rows rows = exportedRows(image);
   rows[2][column("y")] = "10.5";
   rows[2][column("room")] = "gablegarden";
@@ -127,7 +120,7 @@ TEST(CsvEditsTest, ChangedCellsBecomeEdits) {
 
 TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
   LevelImage image = imageOf(exampleLevel());
-  const std::vector<FoundRecord> records = recordsOf(image);
+  const std::vector<FoundRecord> records = allRecords(image);
   static const struct {
     std::size_t row;
     const char* key;
@@ -151,6 +144,8 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
                          "differs)"},
       {2, "label", "spitfire_2", "line 3: record 2 of the level is not what this row describes "
                                  "(its label differs)"},
+      {2, "label", "''spitfire_1", "line 3: record 2 of the level is not what this row "
+                                   "describes (its label differs)"},  // one guard at most
   };
   for (const auto& c : cases) {
     Rows rows = exportedRows(image);
@@ -177,14 +172,31 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
   EXPECT_FALSE(editsFromCsv("number,x\n2," + std::string(100000, '9') + "x\n", records, &edits,
                             &err));
   EXPECT_LT(err.size(), 120u) << err;
-  // Cells saved in Windows-1252 (Excel's "CSV") read as plaxit-list wrote them.
-  testing::RecordBytes cafe;
-  cafe.label = "caf\xc3\xa9";
-  LevelImage cafe_image = imageOf(testing::kHeader + cafe.bytes());
-  edits.clear();
-  ASSERT_TRUE(editsFromCsv("number,label,x\n1,caf\xe9,7\n", recordsOf(cafe_image), &edits, &err))
-      << err;
-  EXPECT_EQ("1 x=7.000000 (line 2, column x);", describe(edits));
+  // Texts read as plaxit-list wrote them: cells saved in Windows-1252
+  // (Excel's "CSV"), and texts whose guard against formulas (plaxit-list
+  // wrote the label =x as '=x) is gone, or stands where none was.
+  static const struct {
+    const char* label;
+    const char* room;
+    const char* cells;  // number, label, room
+  } texts[] = {
+      {"caf\xc3\xa9", "hangar", "1,caf\xe9,hangar"},
+      {"=x", "hangar", "1,=x,hangar"},
+      {"=x", "hangar", "1,'=x,hangar"},
+      {"x", "hangar", "1,'x,hangar"},
+      {"crate", "+r", "1,crate,+r"},
+  };
+  for (const auto& c : texts) {
+    testing::RecordBytes record;
+    record.label = c.label;
+    record.room = c.room;
+    LevelImage text_image = imageOf(testing::kHeader + record.bytes());
+    edits.clear();
+    ASSERT_TRUE(editsFromCsv(std::string("number,label,room,x\n") + c.cells + ",7\n",
+                             allRecords(text_image), &edits, &err))
+        << c.cells << ": " << err;
+    EXPECT_EQ("1 x=7.000000 (line 2, column x);", describe(edits)) << c.cells;
+  }
   // Empty cells a spreadsheet adds at the end, and spaces around a name in
   // the first line, are taken as meant.
   edits.clear();
@@ -200,7 +212,7 @@ TEST(CsvEditsTest, AStaleCsvCannotUndoLaterEdits) {
   // old rows no longer describe it, whatever cell the user changed.
   LevelImage image = imageOf(exampleLevel());
   Rows before = exportedRows(image);
-  std::vector<FoundRecord> records = recordsOf(image);
+  std::vector<FoundRecord> records = allRecords(image);
   records[1].record.setPosition(Axis::kY, 10.5f);
   before[2][column("x")] = "7";
   std::vector<RecordEdit> edits;

@@ -132,6 +132,30 @@ TEST(NumberTextTest, LongNumbersReadAsTheirValue) {
     EXPECT_FALSE(readNumber(in, &value)) << too_large.substr(0, 40);
     EXPECT_EQ(99.0f, value);
   }
+  // A double can hang on many more digits than a float: halfway between
+  // 2^1023 and the next double stands 2^1023 + 2^970, an integer of 308
+  // digits. It rounds to the even one, 2^1023; anything more tips it up.
+  const std::string double_halfway =
+      "8988465674311580536566680721305029496276241413130815897397134275615404541548669375241369"
+      "8006024096935349884403114202125541629105369684531108613657287705365884742938136589844238"
+      "1794745560514296474151486978574387976858590638908514073910088308747655630259515975825139"
+      "36655578157348020066364210154316532161708032";
+  const double even = std::ldexp(1.0, 1023);
+  const double up = std::nextafter(even, HUGE_VAL);
+  static const struct {
+    std::string input;
+    double expected;
+  } doubles[] = {
+      {double_halfway, even},
+      {double_halfway.substr(0, 307) + "3", up},
+      {double_halfway + "." + zeros + "1", up},
+  };
+  for (const auto& c : doubles) {
+    double value = 99.0;
+    std::string reason;
+    EXPECT_TRUE(parseNumber(c.input, &value, &reason)) << reason;
+    EXPECT_EQ(c.expected, value) << c.input.substr(300, 40);
+  }
 }
 
 TEST(NumberTextTest, FailedStreamStaysFailed) {

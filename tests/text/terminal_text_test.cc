@@ -5,6 +5,22 @@
 namespace plaxit {
 namespace {
 
+TEST(TerminalTextTest, KnowsTheCodePointsThatActOnATerminal) {
+  // Each range by its ends and the code points just outside.
+  static const struct {
+    char32_t code_point;
+    bool acts;
+  } cases[] = {
+      {0x00, true},    {0x1F, true},    {0x20, false},   {0x7E, false},   {0x7F, true},
+      {0x80, true},    {0x9F, true},    {0xA0, false},   {0x2029, false}, {0x202A, true},
+      {0x202E, true},  {0x202F, false}, {0x2065, false}, {0x2066, true},  {0x2069, true},
+      {0x206A, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.acts, actsOnTerminal(c.code_point))
+        << std::hex << static_cast<unsigned>(c.code_point);
+}
+
 TEST(TerminalTextTest, ShowsWhatCouldActOnATerminalAsQuestionMarks) {
   static const struct {
     const char* label;

@@ -1,0 +1,31 @@
+#include "records/record_fields.h"
+
+#include "text/number_text.h"
+
+namespace plaxit {
+
+std::string fieldNames() {
+  std::string names;
+  for (const RecordField& field : kRecordFields) {
+    if (!names.empty()) names += &field == std::end(kRecordFields) - 1 ? " or " : ", ";
+    names += field.name;
+  }
+  return names;
+}
+
+std::string numbersLine(const ObjectRecord& record, FieldKind kind, NumberNames names) {
+  std::string line;
+  for (const RecordField& field : kNumberFields) {
+    if (field.kind != kind) continue;
+    if (!line.empty()) line += ' ';
+    // By its axes alone, a number takes the name of the position's field on
+    // its axis.
+    line += names == NumberNames::kFields ? field.name
+                                          : kNumberFields[static_cast<std::size_t>(field.axis)].name;
+    line += " = ";
+    line += formatNumber(numberOf(record, field));
+  }
+  return line;
+}
+
+}  // namespace plaxit
