@@ -303,10 +303,14 @@ class InPlaceSaveTest(Folder):
                     else:
                         self.assertEqual(1, status, label)
                         self.assertFalse(edited, label)
+                        # Windows cannot rename over a file that the waiting
+                        # run holds open: the first run then refuses.
+                        if support.ARGS.emulator and b"cannot be written: " in err:
+                            continue
                         self.assertIn(b"C: is locked: another program is saving it", err, label)
                         self.assertTrue(err.endswith(b"; nothing was written" +
                                                      newline().encode()), label)
-                if not options:
+                if not options and not support.ARGS.emulator:
                     self.assertEqual([0, 0], [status for status, _ in results], label)
                 self.assertEqual(["C"], self.listing(), label)
 
