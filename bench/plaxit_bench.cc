@@ -87,11 +87,11 @@ std::string benchFile(const char* name) {
 
 void BM_Load(benchmark::State& state) {
   const std::string path = benchFile("plaxit-bench-load.level");
-  std::string err;
-  if (!save(randomImage(), path, &err)) state.SkipWithError(err.c_str());
+  if (!save(randomImage(), path).written()) state.SkipWithError("cannot save");
   for (auto _ : state) {
     LevelImage image;
-    if (!load(path, &image, &err)) state.SkipWithError(err.c_str());
+    SystemError err;
+    if (!load(path, &image, &err)) state.SkipWithError(err.reason.c_str());
     benchmark::DoNotOptimize(image.bytes.get());
   }
   state.SetBytesProcessed(state.iterations() * kImageSize);
@@ -102,14 +102,14 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 void BM_Save(benchmark::State& state) {
   const std::string path = benchFile("plaxit-bench-save.level.plaxed");
   const LevelImage image = randomImage();
-  std::string err;
   for (auto _ : state) {
     // The save takes the image: a fresh copy, untimed, for each.
     state.PauseTiming();
     LevelImage copy = allocateImage(image.length);
     std::memcpy(copy.bytes.get(), image.bytes.get(), static_cast<std::size_t>(image.length));
     state.ResumeTiming();
-    if (!save(std::move(copy), path, &err)) state.SkipWithError(err.c_str());
+    const SaveResult saved = save(std::move(copy), path);
+    if (!saved.written()) state.SkipWithError(saved.error.reason.c_str());
   }
   state.SetBytesProcessed(state.iterations() * kImageSize);
   std::filesystem::remove(path);

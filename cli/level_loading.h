@@ -1,12 +1,16 @@
-// Loading the level file that a companion program works on.
+// Loading the level file that a companion program works on, and telling
+// what the check before a save and the save itself came to.
 #ifndef PLAXIT_CLI_LEVEL_LOADING_H_
 #define PLAXIT_CLI_LEVEL_LOADING_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
 #include "cli/program_streams.h"
 #include "level/level_image.h"
+#include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace plaxit {
 
@@ -15,6 +19,22 @@ namespace plaxit {
 // error, naming `program` and the file, to standard error.
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
                LevelImage* image, ProgramStreams& streams);
+
+// Checks before any work that a save of `size` bytes to `output` can work
+// (see checkCanSave()). Returns false after writing the error, naming
+// `program` and the file, to standard error; warns when an older file there
+// has other names (hard links), which the new file will not have.
+bool checkOutput(std::string_view program, const std::filesystem::path& output,
+                 std::int64_t size, const LockedFile* replacing, ProgramStreams& streams);
+
+// Tells on standard error what a save of `output` came to, naming
+// `program`: the error of a save that did not end kSaved, the owner or
+// group of the older file that the new file could not keep, and an
+// interruption held back until the file was in place (the save is then
+// done, and the run ends as it would have without it). Returns the exit
+// status: kExitSuccess for kSaved, otherwise kExitFailure.
+int reportSave(std::string_view program, const std::filesystem::path& output,
+               const SaveResult& result, ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -24,33 +24,27 @@ LevelImage allocateImage(std::int32_t length) {
   return image;
 }
 
-bool load(const std::filesystem::path& path, LevelImage* image, std::string* err) {
+bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err) {
   File file;
   FileFacts facts;
-  SystemError error;
-  if (!openForReading(path, &file, &facts, &error)) {
-    *err = "cannot be read: " + error.reason;
-    return false;
-  }
+  if (!openForReading(path, &file, &facts, err)) return false;
   if (facts.size > kMaxLevelFileSize) {
-    *err = "is too large: a level file must be smaller than 2 GiB";
+    *err = {ErrorKind::kTooLarge, 0, "a level file must be smaller than 2 GiB"};
     return false;
   }
   LevelImage loaded = allocateImage(static_cast<std::int32_t>(facts.size));
   if (!loaded.bytes && facts.size > 0) {
-    *err = "is too large to be held in memory";
+    *err = {ErrorKind::kNoMemory, 0, "it cannot be held in memory"};
     return false;
   }
   const auto size = static_cast<std::size_t>(facts.size);
   for (std::size_t done = 0; done < size;) {
     std::size_t got = 0;
     if (!readSome(file, loaded.bytes.get() + done, std::min(kPieceSize, size - done), &got,
-                  &error)) {
-      *err = "cannot be read: " + error.reason;
+                  err))
       return false;
-    }
     if (got == 0) {
-      *err = "cannot be read: it ended before the size it had when opened";
+      *err = {ErrorKind::kTruncated, 0, "it ended before the size it had when opened"};
       return false;
     }
     done += got;
@@ -58,6 +52,19 @@ bool load(const std::filesystem::path& path, LevelImage* image, std::string* err
   loaded.permissions = facts.permissions;
   *image = std::move(loaded);
   return true;
+}
+
+std::string loadFailureText(const SystemError& error) {
+  switch (error.kind) {
+    case ErrorKind::kTooLarge:
+      if (error.code == 0) return "is too large: " + error.reason;
+      break;
+    case ErrorKind::kNoMemory:
+      return "is too large to be held in memory";
+    default:
+      break;
+  }
+  return "cannot be read: " + error.reason;
 }
 
 const unsigned char* bytesAt(const LevelImage& image, std::int64_t offset,
@@ -92,9 +99,9 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
   return pathBesideLevel(path, kOutputSuffix);
 }
 
-bool save(LevelImage image, const std::filesystem::path& path, std::string* err) {
+SaveResult save(LevelImage image, const std::filesystem::path& path, LockedFile* replacing) {
   return saveFile(image.bytes.get(), static_cast<std::size_t>(image.length),
-                  image.permissions, path, &image.bytes, err);
+                  image.permissions, path, &image.bytes, replacing);
 }
 
 }  // namespace plaxit

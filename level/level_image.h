@@ -40,13 +40,16 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
                        std::int64_t count);
 
 // Reads the file at `path` whole into `*image`.
-// Returns false and sets `*err` to the reason (the text that follows the
-// path in the error line, such as "cannot be read: No such file or
-// directory") when the path is a directory, cannot be opened, has no
-// size that can be learnt, is 2 GiB or larger, cannot be held in memory, or
-// yields fewer bytes than its size. On failure `*image` is left untouched.
-bool load(const std::filesystem::path& path, LevelImage* image,
-          std::string* err);
+// Returns false and sets `*err` to the cause when the path is a directory,
+// cannot be opened, has no size that can be learnt, is 2 GiB or larger
+// (ErrorKind::kTooLarge), cannot be held in memory (kNoMemory), or yields
+// fewer bytes than its size (kTruncated). On failure `*image` is left
+// untouched.
+bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err);
+
+// The text that follows the path in the error line for a failed load(),
+// such as "cannot be read: No such file or directory".
+std::string loadFailureText(const SystemError& error);
 
 // Returns an image of `length` bytes whose contents are undefined, for
 // loading and for tests. REQUIRES: 0 <= length <= kMaxLevelFileSize.
@@ -72,12 +75,12 @@ std::filesystem::path pathBesideLevel(const std::filesystem::path& path,
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
 // Writes every byte of `image` to the file at `path` through saveFile(),
-// with the level file's permission bits. Saving is the last use of an
-// image, so it takes the image: the memory of what has been written goes
-// back to the system while the rest is written, for the file's own cache to
-// take.
-bool save(LevelImage image, const std::filesystem::path& path,
-          std::string* err);
+// with the level file's permission bits for a new file; with `replacing`,
+// in the place of that locked file. Saving is the last use of an image, so
+// it takes the image: the memory of what has been written goes back to the
+// system while the rest is written, for the file's own cache to take.
+SaveResult save(LevelImage image, const std::filesystem::path& path,
+                LockedFile* replacing = nullptr);
 
 }  // namespace plaxit
 

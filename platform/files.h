@@ -11,6 +11,7 @@
 #ifndef PLAXIT_PLATFORM_FILES_H_
 #define PLAXIT_PLATFORM_FILES_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -75,8 +76,43 @@ bool closeFile(File& file, SystemError* err);
 bool replaceFile(const std::filesystem::path& from,
                  const std::filesystem::path& to, SystemError* err);
 
-// Removes a file; quiet when nothing is there.
-void removeFile(const std::filesystem::path& path);
+// Which file a name stands for, and whether it changed: the same device and
+// file number are the same file; its size and modification time change
+// with its content.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own unit
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A file that a save will replace by a new one under the same name while
+// this program is its only writer: it holds an exclusive lock on the file
+// (flock() on POSIX, LockFileEx() on Windows), which the other runs of the
+// companions wait for. The lock goes with `file`.
+struct LockedFile {
+  File file;
+  // The file's own name: the path given, with its links followed, so that
+  // a link to a level stays a link and the file it names is edited.
+  std::filesystem::path path;
+  // The file as it was when the lock was taken.
+  FileIdentity identity;
+};
+
+// Takes the lock on the file at `path`, waiting up to `wait` for a run that
+// holds it (0: not at all). A run that held it may have replaced the file,
+// so once locked the name must still stand for the file locked, or it is
+// opened and locked again (a few times). Fails with ErrorKind::kLocked when
+// the wait ran out, and as openForReading() does for a path that names no
+// regular file.
+bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                      LockedFile* locked, SystemError* err);
+
+// The path that `path` stands for once its symbolic links are followed
+// (also the links in its folders), when it names an existing file through
+// one; otherwise `path` unchanged. Windows: `path` unchanged.
+std::filesystem::path linkTarget(const std::filesystem::path& path);
 
 // `path` as the system will open it: on Windows without the dots and spaces
 // that end its last name, which Windows drops when it opens a file (so the
@@ -91,16 +127,34 @@ std::filesystem::path pathAsOpened(const std::filesystem::path& path);
 // long for the file system; a folder that takes no new file; an older file
 // at `output` that cannot be replaced (a sticky folder keeps another
 // user's file; the immutable or append-only flag; on Windows the read-only
-// attribute, or another program that holds it open); and less free space
-// in the folder than `size`. Creates nothing that outlives it.
+// attribute, or another program that holds it open, unless it is
+// `replacing`); a name in /proc/PID/fd or /dev/fd, which stands for an
+// open file of this process rather than a file a new one can replace; and
+// less free space in the folder than `size`. Creates nothing that outlives
+// it. Sets `*links` to the number of other names (hard links) an older file
+// at `output` has, which the new file will not have.
 bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     SystemError* err);
+                     const LockedFile* replacing, std::uint64_t* links, SystemError* err);
 
 enum class CommitResult {
   kNotSaved,         // nothing changed at the output; an older file stays
   kSaved,            // the new file is in place, and its name on the disk
   kSavedNotDurable,  // the new file is in place, but the folder's sync
                      // failed: a crash may still bring back the older one
+};
+
+// What a save learnt about the file it replaced and the moments it could
+// not be interrupted.
+struct SaveFacts {
+  bool replaced_older = false;  // an older file stood at the output
+  // The older file's owner and group, which the new file gets where the
+  // system lets this process give them (its mode it always gets).
+  bool owner_kept = true;
+  bool group_kept = true;
+  // The interruption (a signal, Ctrl-C) that came while the new file was
+  // being put in place: it was held back until the save was done. Empty
+  // when none came.
+  std::string interruption;
 };
 
 // A new file being written for an output path, invisible until commit()
@@ -119,7 +173,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Starts the new file for `output` with `permissions` (within the umask;
-  // ignored on Windows). REQUIRES: called once.
+  // ignored on Windows). Where an older file stands at `output`, the new
+  // file gets its mode exactly instead, and its owner and group where the
+  // system allows (see facts()). REQUIRES: called once.
   bool create(const std::filesystem::path& output,
               std::filesystem::perms permissions, SystemError* err);
 
@@ -128,10 +184,17 @@ class OutputFile {
 
   // Flushes the file to the disk and gives it the output's name, replacing
   // an older file there in one step; then makes the new name durable.
-  // Between naming and replacing there are a few system calls in which a
-  // killed process can leave a temporary name behind. Sets `*err` unless
-  // it returns kSaved. REQUIRES: create() succeeded; called once.
-  CommitResult commit(SystemError* err);
+  // Naming, replacing and the folder's sync run with interruptions held
+  // back (see facts()); only a process killed outright between naming and
+  // replacing can leave a temporary name behind. With `replacing`, the
+  // file at the output must still be that locked file, unchanged, or
+  // nothing is saved (ErrorKind::kChanged); on Windows its lock is let go
+  // just before the rename, which an open file would stop. Sets `*err`
+  // unless it returns kSaved. REQUIRES: create() succeeded; called once.
+  CommitResult commit(LockedFile* replacing, SystemError* err);
+
+  // What create() and commit() learnt.
+  const SaveFacts& facts() const;
 
   struct State;  // the platform's own
 

@@ -22,6 +22,24 @@ class RemoveOnInterrupt {
   RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
 };
 
+// While it lives, the interruptions that RemoveOnInterrupt handles are
+// held back: they wait until it goes. For the steps of a save that must
+// not be cut in two (naming the new file, replacing the older one). Made
+// inside a RemoveOnInterrupt's life, the one it holds back then removes the
+// file and ends the process as it goes, unless taken().
+class HoldInterrupts {
+ public:
+  HoldInterrupts();
+  ~HoldInterrupts();
+  HoldInterrupts(const HoldInterrupts&) = delete;
+  HoldInterrupts& operator=(const HoldInterrupts&) = delete;
+
+  // Takes the interruptions that came meanwhile, so that they end nothing
+  // as the hold goes, and returns the name of the first ("SIGINT",
+  // "Ctrl-C"), or an empty text when none came.
+  std::string taken();
+};
+
 // From here on a write to a pipe whose reader has gone fails with
 // ErrorKind::kBrokenPipe instead of ending the process (POSIX: SIGPIPE is
 // ignored). For a program whose work is a file it writes: it must finish

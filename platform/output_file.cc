@@ -19,48 +19,49 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 }  // namespace
 
-bool checkCanSave(const std::filesystem::path& path, std::int64_t size, std::string* err) {
+bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
+                  const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+  *links = 0;
   if (path.filename().empty()) {
-    *err = kNotWritten;
-    *err += "it names no file";
+    *err = {ErrorKind::kNotFound, 0, "it names no file"};
     return false;
   }
-  SystemError error;
-  if (checkCanReplace(path, size, &error)) return true;
-  *err = kNotWritten + error.reason;
-  return false;
+  return checkCanReplace(path, size, replacing, links, err);
 }
 
-bool saveFile(const unsigned char* bytes, std::size_t size,
-              std::filesystem::perms permissions, const std::filesystem::path& path,
-              FileMemory* written, std::string* err) {
-  SystemError error;
+std::string checkFailureText(const SystemError& error) { return kNotWritten + error.reason; }
+
+std::string saveFailureText(const SaveResult& result) {
+  if (result.outcome != CommitResult::kSavedNotDurable) return kNotWritten + result.error.reason;
+  return std::string("was written, but its folder could not be flushed to the disk, so a "
+                     "crash may still ") +
+         (result.facts.replaced_older ? "bring back the older file: " : "lose it: ") +
+         result.error.reason;
+}
+
+SaveResult saveFile(const unsigned char* bytes, std::size_t size,
+                    std::filesystem::perms permissions, const std::filesystem::path& path,
+                    FileMemory* written, LockedFile* replacing) {
+  SaveResult result;
   OutputFile file;
-  bool saved = file.create(path, permissions, &error);
+  bool saved = file.create(replacing != nullptr ? replacing->path : linkTarget(path),
+                           permissions, &result.error);
   for (std::size_t done = 0; saved && done < size;) {
     const std::size_t piece = std::min(kPieceSize, size - done);
-    saved = file.write(bytes + done, piece, &error);
+    saved = file.write(bytes + done, piece, &result.error);
     done += piece;
     if (written != nullptr) written->releaseBefore(done);
   }
-  switch (saved ? file.commit(&error) : CommitResult::kNotSaved) {
-    case CommitResult::kSaved:
-      return true;
-    case CommitResult::kSavedNotDurable:
-      *err = "was written, but its folder could not be flushed to the disk, so a "
-             "crash may still bring back the older file: " +
-             error.reason;
-      return false;
-    case CommitResult::kNotSaved:
-      break;
+  if (saved) {
+    result.outcome = file.commit(replacing, &result.error);
+    result.facts = file.facts();
   }
-  *err = kNotWritten + error.reason;
-  return false;
+  return result;
 }
 
-bool saveBytes(std::string_view bytes, const std::filesystem::path& path, std::string* err) {
+SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path) {
   return saveFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                  kNewFilePermissions, path, nullptr, err);
+                  kNewFilePermissions, path, nullptr, nullptr);
 }
 
 }  // namespace plaxit

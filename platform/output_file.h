@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "platform/file_memory.h"
+#include "platform/files.h"
+#include "platform/system_error.h"
 
 namespace plaxit {
 
@@ -24,29 +26,46 @@ inline constexpr std::filesystem::perms kNewFilePermissions =
 
 // Makes sure, before the user spends time on edits, that a save of `size`
 // bytes to `path` will work as far as can be known now (see
-// checkCanReplace() in platform/files.h for what is checked). Creates
-// nothing. Returns false and sets `*err` to the reason, the text that
-// follows the path in the error line ("cannot be written: it is a
-// directory").
-bool checkCanSave(const std::filesystem::path& path, std::int64_t size, std::string* err);
+// checkCanReplace() in platform/files.h for what is checked, and for
+// `replacing` and `*links`). Creates nothing. Returns false and sets `*err`
+// to the cause.
+bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
+                  const LockedFile* replacing, std::uint64_t* links, SystemError* err);
+
+// How a save ended, as its callers decide by it: the outcome, the cause
+// unless it is kSaved, and what the save learnt on its way.
+struct SaveResult {
+  CommitResult outcome = CommitResult::kNotSaved;
+  SystemError error;
+  SaveFacts facts;
+
+  bool written() const { return outcome != CommitResult::kNotSaved; }
+};
+
+// The text that follows the path in the error line: for a failed check
+// "cannot be written: REASON"; for a save that is not kSaved "cannot be
+// written: REASON" when the output is as it was, or "was written, but ..."
+// when the new file is in place but its name may not outlast a crash.
+std::string checkFailureText(const SystemError& error);
+std::string saveFailureText(const SaveResult& result);
 
 // Writes the `size` bytes at `bytes` as the file at `path`, creating it or
-// replacing an older one, with `permissions` (within the umask), and
-// returns once the new file is on the disk under its name. The new file
-// stays invisible until it is complete; a link at `path` is replaced, not
-// written through. With `written`, the memory of what has been written
-// goes back to the system as the rest is written, for the file's own cache
-// to take. REQUIRES: `written`, if given, holds the `size` bytes at `bytes`.
-// On failure returns false and sets `*err` to the text that follows the
-// path in the error line: "cannot be written: REASON" when the output is
-// as it was (an older file stays), or "was written, but ..." when the new
-// file is in place but its name may not outlast a crash.
-bool saveFile(const unsigned char* bytes, std::size_t size,
-              std::filesystem::perms permissions, const std::filesystem::path& path,
-              FileMemory* written, std::string* err);
+// replacing an older one, and returns once the new file is on the disk
+// under its name. The new file stays invisible until it is complete. A
+// symbolic link at `path` stays: the file it names is replaced. A new file
+// gets `permissions` (within the umask), one that replaces an older file
+// that file's mode, owner and group (see OutputFile::create()). With
+// `replacing`, the save replaces that locked file, and nothing is saved
+// when another program changed it meanwhile (see OutputFile::commit()).
+// With `written`, the memory of what has been written goes back to the
+// system as the rest is written, for the file's own cache to take.
+// REQUIRES: `written`, if given, holds the `size` bytes at `bytes`.
+SaveResult saveFile(const unsigned char* bytes, std::size_t size,
+                    std::filesystem::perms permissions, const std::filesystem::path& path,
+                    FileMemory* written, LockedFile* replacing);
 
 // saveFile() for text made in memory, with kNewFilePermissions.
-bool saveBytes(std::string_view bytes, const std::filesystem::path& path, std::string* err);
+SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path);
 
 }  // namespace plaxit
 

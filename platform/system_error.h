@@ -23,6 +23,11 @@ enum class ErrorKind {
   kInUse,               // Windows: another program holds the file open
   kBrokenPipe,          // the reader of a pipe has gone
   kTooLarge,            // larger than the program or the system handles
+  kNoMemory,            // the program's memory cannot hold it
+  kTruncated,           // a file that ended before the size it had
+  kLocked,              // another run held the file's lock past the wait
+  kChanged,             // the file at a name changed while the program worked
+  kFileDescriptor,      // a name of an open file (/proc/self/fd/N, /dev/fd/N)
   kOther,
 };
 

@@ -431,12 +431,11 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     streams.out.flush();
     return kExitSuccess;
   }
-  std::string reason;
-  if (!checkCanSave(output, static_cast<std::int64_t>(svg.size()), &reason) ||
-      !saveBytes(svg, output, &reason)) {
-    writeFileError(streams, kProgram, output, reason);
+  if (!checkOutput(kProgram, output, static_cast<std::int64_t>(svg.size()), nullptr, streams))
     return kExitFailure;
-  }
+  if (const int status = reportSave(kProgram, output, saveBytes(svg, output), streams);
+      status != kExitSuccess)
+    return status;
   writePathLine(streams.out, streams.out_kind, "map written to ", output, "");
   return kExitSuccess;
 }

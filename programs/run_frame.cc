@@ -94,9 +94,9 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
 
   const std::filesystem::path& input_path = arguments.front();
   LevelImage image;
-  std::string reason;
-  if (!load(input_path, &image, &reason)) {
-    showError(streams, input_path, reason);
+  SystemError error;
+  if (!load(input_path, &image, &error)) {
+    showError(streams, input_path, loadFailureText(error));
     return kExitFailure;
   }
   if (!hasLevelHeader(image)) {
@@ -105,8 +105,11 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
   }
   // Found now, not after the user has made every edit.
   const std::filesystem::path output_path = outputPathFor(input_path);
-  if (!checkCanSave(output_path, image.length, &reason)) {
-    showError(streams, output_path, reason);
+  // The walk's dialogue has no place for a warning about the older output's
+  // other names: they are told nowhere.
+  std::uint64_t links = 0;
+  if (!checkCanSave(output_path, image.length, nullptr, &links, &error)) {
+    showError(streams, output_path, checkFailureText(error));
     return kExitFailure;
   }
 
@@ -118,10 +121,15 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
                   "game's Level Editor before anything else!"});
   writeSavingLine(out, streams.out_kind, output_path);
   int status = kExitSuccess;
-  if (!save(std::move(image), output_path, &reason)) {
-    showError(streams, output_path, reason);
+  const SaveResult saved = save(std::move(image), output_path);
+  if (saved.outcome != CommitResult::kSaved) {
+    showError(streams, output_path, saveFailureText(saved));
     status = kExitFailure;
   }
+  if (!saved.facts.interruption.empty())
+    writeFileError(streams, kProgram, output_path,
+               "was written; the interruption (" + saved.facts.interruption +
+                   ") came after it");
   if (unusable) {
     showUnusableAnswer(streams, *unusable);
     status = kExitFailure;

@@ -1,6 +1,7 @@
 #include "programs/set_program.h"
 
 #include <charconv>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -27,8 +28,8 @@ namespace {
 constexpr char kProgram[] = "plaxit-set";
 
 constexpr char kUsage[] =
-    "usage: plaxit-set [-o OUTPUT] [-n] [-q] LEVEL N EDIT... [N EDIT...]\n"
-    "       plaxit-set [-o OUTPUT] [-n] [-q] --csv FILE LEVEL\n"
+    "usage: plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] LEVEL N EDIT... [N EDIT...]\n"
+    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] --csv FILE LEVEL\n"
     "\n"
     "Changes record N of the level file LEVEL, as numbered by\n"
     "plaxit-list LEVEL, and writes the edited copy to LEVEL.plaxed.\n"
@@ -42,7 +43,10 @@ constexpr char kUsage[] =
     "Example: plaxit-set dock.level 2 y=10.5 rz=90 5 x+=2.5 3 room=gablegarden\n"
     "\n"
     "  -o, --output=OUTPUT  write OUTPUT instead of LEVEL.plaxed (it may be\n"
-    "                       LEVEL itself, which is then replaced)\n"
+    "                       LEVEL itself, which is then replaced: locked against\n"
+    "                       other saves, with its mode, owner and group kept)\n"
+    "  --wait=S             wait up to S seconds (10 unless given; 0: not at all)\n"
+    "                       for another program's save of LEVEL to end\n"
     "  --csv=FILE           apply a CSV made by plaxit-list --csv and edited in a\n"
     "                       spreadsheet (- reads standard input)\n"
     "  -n, --dry-run        show what would change, and write nothing\n"
@@ -57,8 +61,15 @@ static_assert(kGableGarden.size() == 11, "the usage gives the length of gablegar
 
 constexpr KnownOption kOptions[] = {
     {'o', "output", true},  {'\0', "csv", true},     {'n', "dry-run", false},
-    {'q', "quiet", false},  {'\0', "help", false},   {'\0', "version", false},
+    {'q', "quiet", false},  {'\0', "wait", true},    {'\0', "help", false},
+    {'\0', "version", false},
 };
+
+// How long an in-place save waits for another program's save of the level
+// to end, unless --wait says otherwise.
+constexpr std::chrono::milliseconds kDefaultWait{10000};
+// The longest wait --wait takes: a day.
+constexpr double kLongestWaitSeconds = 86400;
 
 struct SetCall {
   std::filesystem::path level;
@@ -66,6 +77,7 @@ struct SetCall {
   std::optional<std::filesystem::path> csv;
   bool dry_run = false;
   bool quiet = false;
+  std::chrono::milliseconds wait = kDefaultWait;
   std::vector<RecordEdit> edits;  // from the arguments
 };
 
@@ -125,6 +137,17 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     call->output = *output;
   }
   if (const std::filesystem::path* csv = line.valueOf("csv")) call->csv = *csv;
+  if (const std::filesystem::path* wait = line.valueOf("wait")) {
+    const std::string text = argumentText(*wait);
+    double seconds = -1;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds,
+                                        std::chars_format::fixed);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !(seconds >= 0 && seconds <= kLongestWaitSeconds))
+      return usageError(streams, kProgram,
+                        "--wait=" + text + ": give the seconds to wait, from 0 to 86400");
+    call->wait = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+  }
   if (line.operands.empty()) return usageError(streams, kProgram, "no level file given");
   call->level = line.operands[0];
   if (call->csv) {
@@ -156,6 +179,12 @@ bool readCsvText(const SetCall& call, ProgramStreams& streams, std::string* text
   return false;
 }
 
+// True when `a` and `b` name one file, also by different paths or links.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 // The records that the edits change, each once, in the order first changed.
 std::vector<int> changedRecords(const std::vector<RecordEdit>& edits, std::size_t count) {
   std::vector<bool> seen(count + 1, false);
@@ -173,6 +202,23 @@ std::vector<int> changedRecords(const std::vector<RecordEdit>& edits, std::size_
 int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
   SetCall call;
   if (const std::optional<int> status = readCall(arguments, streams, &call)) return *status;
+
+  const std::filesystem::path output = call.output ? *call.output : outputPathFor(call.level);
+  // A level that is its own output is locked before it is read, so that two
+  // such saves at once cannot both start from the same file: the second
+  // waits for the first, then works on the first's file.
+  std::optional<LockedFile> replacing;
+  if (sameFile(output, call.level)) {
+    SystemError error;
+    replacing.emplace();
+    if (!lockForReplacing(call.level, call.wait, &*replacing, &error)) {
+      writeFileError(streams, kProgram, call.level,
+                     (error.kind == ErrorKind::kLocked ? "is locked: " + error.reason
+                                                       : loadFailureText(error)) +
+                         "; nothing was written");
+      return kExitFailure;
+    }
+  }
 
   LevelImage image;
   if (!loadLevel(kProgram, call.level, &image, streams)) return kExitFailure;
@@ -205,12 +251,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
       return usageError(streams, kProgram, edit.source + ": " + reason);
   }
 
-  const std::filesystem::path output = call.output ? *call.output : outputPathFor(call.level);
-  std::string reason;
-  if (!checkCanSave(output, image.length, &reason)) {
-    writeFileError(streams, kProgram, output, reason);
+  if (!checkOutput(kProgram, output, image.length, replacing ? &*replacing : nullptr, streams))
     return kExitFailure;
-  }
 
   const std::vector<int> changed = changedRecords(edits, records.size());
   std::vector<std::vector<std::string>> before;
@@ -225,6 +267,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     before.push_back(tableCells(found, streams.out_kind));
   }
 
+  std::string reason;
   for (const RecordEdit& edit : edits) {
     if (!applyEdit(edit, numbered(edit.number).record, &reason)) {
       writeError(streams, kProgram, edit.source + ": " + reason + "; nothing was written");
@@ -259,11 +302,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
   if (call.dry_run) return kExitSuccess;
   // The records' views are not used from here on: the save takes the image.
-  if (!save(std::move(image), output, &reason)) {
-    writeFileError(streams, kProgram, output, reason);
-    return kExitFailure;
-  }
-  return kExitSuccess;
+  return reportSave(kProgram, output,
+                    save(std::move(image), output, replacing ? &*replacing : nullptr), streams);
 }
 
 }  // namespace plaxit

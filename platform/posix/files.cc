@@ -11,13 +11,16 @@
 #include <sys/ioctl.h>
 #endif
 
-#include <cstdio>
+#include <sys/file.h>
+#include <time.h>
+
 #include <optional>
-#include <random>
 #include <string>
+#include <thread>
 
 #include "platform/interrupts.h"
 #include "platform/posix/posix_error.h"
+#include "platform/shared_files.h"
 
 namespace plaxit {
 
@@ -25,22 +28,7 @@ namespace {
 
 int fdOf(const File& file) { return static_cast<int>(file.native_); }
 
-// How often to draw a new temporary name when one is taken.
-constexpr int kTemporaryNameAttempts = 16;
-
-// A short name of fixed length for a temporary file beside an output, so
-// that any output name the file system accepts leaves room for it.
-std::filesystem::path temporaryNameBeside(const std::filesystem::path& output) {
-  static std::random_device random;
-  char name[32];
-  std::snprintf(name, sizeof name, ".plaxit-%08x.tmp", static_cast<unsigned>(random()));
-  return output.parent_path() / name;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
-}
+bool nameTaken(const SystemError& err) { return err.code == EEXIST; }
 
 // A temporary file beside `output`, created exclusively. Sets `*temporary`
 // to its path.
@@ -48,14 +36,18 @@ bool createTemporaryBeside(const std::filesystem::path& output,
                            std::filesystem::perms permissions,
                            std::filesystem::path* temporary, File* file,
                            SystemError* err) {
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    *temporary = temporaryNameBeside(output);
-    if (createNew(*temporary, permissions, file, err)) return true;
-    // Only a name that is taken is worth another try.
-    if (err->code != EEXIST) return false;
-  }
-  *err = {ErrorKind::kOther, EEXIST, "no free name for a temporary file beside it"};
-  return false;
+  return createTemporaryBeside(
+      output,
+      [permissions](const std::filesystem::path& path, File* created, SystemError* error) {
+        return createNew(path, permissions, created, error);
+      },
+      nameTaken, temporary, file, err);
+}
+
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // Opens an unnamed file in `folder` that a link can name later, or returns
@@ -190,11 +182,11 @@ bool openForReading(const std::filesystem::path& path, File* file,
   struct stat info;
   if (::fstat(fdOf(opened), &info) != 0) return failed(err);
   if (S_ISDIR(info.st_mode)) {
-    *err = {ErrorKind::kIsDirectory, EISDIR, "it is a directory"};
+    *err = isDirectoryError(EISDIR);
     return false;
   }
   if (!S_ISREG(info.st_mode)) {
-    *err = {ErrorKind::kNotRegularFile, 0, "it is not a regular file"};
+    *err = notRegularFileError();
     return false;
   }
   const int flags = ::fcntl(fdOf(opened), F_GETFL);
@@ -260,26 +252,99 @@ bool replaceFile(const std::filesystem::path& from,
   return ::rename(from.c_str(), to.c_str()) == 0 || failed(err);
 }
 
-void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
 
 std::filesystem::path pathAsOpened(const std::filesystem::path& path) { return path; }
 
+bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                      LockedFile* locked, SystemError* err) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  // Each new try follows a rename by another run; more than a few in a row
+  // is no wait but a race that does not end.
+  constexpr int kReopenings = 8;
+  for (int opening = 0; opening < kReopenings; ++opening) {
+    LockedFile candidate;
+    candidate.path = linkTarget(path);
+    FileFacts facts;
+    if (!openForReading(candidate.path, &candidate.file, &facts, err)) return false;
+    const int fd = fdOf(candidate.file);
+    // flock() locks the file, not the name: taken by each run that opens it.
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return failed(err);
+      if (std::chrono::steady_clock::now() >= deadline) {
+        *err = {ErrorKind::kLocked, EWOULDBLOCK,
+                "another program is saving it, and did not finish within " +
+                    std::to_string(wait.count() / 1000) + "." +
+                    std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    struct stat opened, named;
+    if (::fstat(fd, &opened) != 0) return failed(err);
+    // The run before may have put a new file in the place of this one.
+    if (::stat(candidate.path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
+      continue;
+    candidate.identity = identityOf(opened);
+    *locked = std::move(candidate);
+    return true;
+  }
+  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
+  return false;
+}
+
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::canonical(path, ec);
+  return ec ? path : target;
+}
+
+namespace {
+
+// Whether `folder` is where the system lists the open files of a process:
+// /proc/PID/fd (also as /proc/self/fd, or /dev/fd that links to it) or a
+// thread's.
+bool listsOpenFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  auto part = real.begin();
+  if (part == real.end() || *part != "/" || ++part == real.end() || *part != "proc")
+    return false;
+  std::vector<std::filesystem::path> rest(++part, real.end());
+  return (rest.size() == 2 && rest[1] == "fd") ||
+         (rest.size() == 4 && rest[1] == "task" && rest[3] == "fd");
+}
+
+}  // namespace
+
 bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     SystemError* err) {
+                     const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+  (void)replacing;  // replaced as any older file is
+  *links = 0;
   const std::filesystem::path folder = folderOf(output);
+  if (listsOpenFiles(folder)) {
+    *err = {ErrorKind::kFileDescriptor, 0,
+            "it names an open file of this program, which a new file cannot replace; "
+            "give the file's own name"};
+    return false;
+  }
   const long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::size_t name_size = output.filename().native().size();
   if (name_max > 0 && name_size > static_cast<std::size_t>(name_max)) {
-    *err = {ErrorKind::kNameTooLong, ENAMETOOLONG,
-            "its name is too long for the file system (" + std::to_string(name_size) +
-                " bytes; at most " + std::to_string(name_max) + ")"};
+    *err = nameTooLongError(ENAMETOOLONG, name_size, static_cast<std::uint64_t>(name_max),
+                            "bytes");
     return false;
   }
   struct stat older;
   const bool exists = ::lstat(output.c_str(), &older) == 0;
   if (!exists && errno != ENOENT) return failed(err);
   if (exists && S_ISDIR(older.st_mode)) {
-    *err = {ErrorKind::kIsDirectory, EISDIR, "it is a directory"};
+    *err = isDirectoryError(EISDIR);
     return false;
   }
   // A device, a pipe or a socket would be replaced by a plain file (as
@@ -289,22 +354,23 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
   const bool is_link = exists && S_ISLNK(older.st_mode);
   if (exists && !S_ISREG(older.st_mode) &&
       !(is_link && (::stat(output.c_str(), &target) != 0 || S_ISREG(target.st_mode)))) {
-    *err = {ErrorKind::kNotRegularFile, 0,
-            is_link ? "it is a link to something that is not a regular file"
-                    : "it is not a regular file"};
+    *err = notRegularFileError();
+    if (is_link) err->reason = "it is a link to something that is not a regular file";
     return false;
   }
+  // A link to a file: the save writes that file's name, in its folder.
+  if (is_link && linkTarget(output) != output)
+    return checkCanReplace(linkTarget(output), size, replacing, links, err);
   if (!folderTakesANewFile(output, folder, err)) return false;
   if (exists && !olderFileCanBeReplaced(output, folder, older, err)) return false;
+  if (exists) *links = older.st_nlink - 1;
   struct statvfs space;
   if (size > 0 && ::statvfs(folder.c_str(), &space) == 0) {
     // Root may also use the blocks the file system keeps for it.
     const auto blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
     const auto free = static_cast<std::uint64_t>(blocks) * space.f_frsize;
     if (free < static_cast<std::uint64_t>(size)) {
-      *err = {ErrorKind::kNoSpace, ENOSPC,
-              "the disk is too full: the copy needs " + std::to_string(size) +
-                  " bytes, and " + std::to_string(free) + " are free"};
+      *err = diskTooFullError(ENOSPC, size, free);
       return false;
     }
   }
@@ -315,12 +381,13 @@ struct OutputFile::State {
   File file;
   std::filesystem::path output;
   std::filesystem::path folder;
-  // The temporary name the file has, or is about to get; empty while it has
-  // none. An interruption removes it while `guard` holds it.
+  // The temporary name the file has; empty while it has none. An
+  // interruption removes it while `guard` holds it.
   std::filesystem::path temporary;
   std::optional<RemoveOnInterrupt> guard;
   bool unnamed = false;
   bool committed = false;
+  SaveFacts facts;
 
   ~State() {
     if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
@@ -330,58 +397,105 @@ struct OutputFile::State {
 OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() = default;
 
+const SaveFacts& OutputFile::facts() const { return state_->facts; }
+
+namespace {
+
+// Gives the new file the identity of the older file `older`: its mode
+// exactly (the umask applied only to a file of no older one), and its owner
+// and group where this process may give them: root any, another user a
+// group of their own.
+bool takeIdentity(File& file, const struct stat& older, SaveFacts* facts, SystemError* err) {
+  const int fd = fdOf(file);
+  struct stat made;
+  if (::fstat(fd, &made) != 0) return failed(err);
+  if (made.st_uid != older.st_uid || made.st_gid != older.st_gid) {
+    if (::fchown(fd, older.st_uid, older.st_gid) != 0) {
+      facts->owner_kept = made.st_uid == older.st_uid;
+      facts->group_kept = ::fchown(fd, static_cast<uid_t>(-1), older.st_gid) == 0;
+    }
+  }
+  // After the owner: a change of owner takes away the set-user-ID bits.
+  return ::fchmod(fd, older.st_mode & 07777) == 0 || failed(err);
+}
+
+}  // namespace
+
 bool OutputFile::create(const std::filesystem::path& output,
                         std::filesystem::perms permissions, SystemError* err) {
   state_ = std::make_unique<State>();
   state_->output = output;
   state_->folder = folderOf(output);
   const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::all);
+  struct stat older;
+  state_->facts.replaced_older = ::lstat(output.c_str(), &older) == 0 && S_ISREG(older.st_mode);
   bool supported = false;
   if (openUnnamed(state_->folder, mode, &state_->file, &supported, err)) {
     state_->unnamed = true;
-    return true;
+  } else {
+    if (supported) return false;
+    // The name is the guard's only once the exclusive create made it this
+    // run's: a name that was taken belongs to another process.
+    HoldInterrupts hold;
+    if (!createTemporaryBeside(output, permissions, &state_->temporary, &state_->file, err)) {
+      state_->temporary.clear();
+      return false;
+    }
+    state_->guard.emplace(state_->temporary);
   }
-  if (supported) return false;
-  if (!createTemporaryBeside(output, permissions, &state_->temporary, &state_->file, err)) {
-    state_->temporary.clear();
-    return false;
-  }
-  state_->guard.emplace(state_->temporary);
-  return true;
+  return !state_->facts.replaced_older ||
+         takeIdentity(state_->file, older, &state_->facts, err);
 }
 
 bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemError* err) {
   return writeAll(state_->file, bytes, count, err);
 }
 
-CommitResult OutputFile::commit(SystemError* err) {
+namespace {
+
+// Whether the file at `path` is still `expected`, unchanged.
+bool stillTheFile(const std::filesystem::path& path, const FileIdentity& expected,
+                  SystemError* err) {
+  struct stat now;
+  if (::stat(path.c_str(), &now) == 0 && identityOf(now) == expected) return true;
+  *err = {ErrorKind::kChanged, 0,
+          "it was changed or replaced by another program while this one worked"};
+  return false;
+}
+
+}  // namespace
+
+CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   State& s = *state_;
   if (!flushToDisk(s.file, err)) return CommitResult::kNotSaved;
+  // From the naming to the folder's sync an interruption waits: the save is
+  // then done, or was never seen.
+  HoldInterrupts hold;
   if (s.unnamed) {
     // Named at once where nothing stands at the output: no moment with a
     // stray name. Otherwise under a temporary name, renamed over the older
     // file right away.
     const std::string linked_from = procPathOf(s.file);
-    if (::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.output.c_str(),
+    if (replacing == nullptr &&
+        ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.output.c_str(),
                  AT_SYMLINK_FOLLOW) == 0) {
       s.committed = true;
-    } else if (errno != EEXIST) {
+      s.facts.replaced_older = false;
+    } else if (replacing == nullptr && errno != EEXIST) {
       failed(err);
       return CommitResult::kNotSaved;
     } else {
       bool linked = false;
       for (int attempt = 0; !linked && attempt < kTemporaryNameAttempts; ++attempt) {
-        s.guard.reset();
-        s.temporary = temporaryNameBeside(s.output);
-        s.guard.emplace(s.temporary);
-        linked = ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.temporary.c_str(),
+        const std::filesystem::path temporary = temporaryNameBeside(s.output);
+        linked = ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, temporary.c_str(),
                           AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno != EEXIST) break;
+        // Only a name this run made is its own to remove.
+        if (linked) s.temporary = temporary;
+        else if (errno != EEXIST) break;
       }
       if (!linked) {
         failed(err);
-        s.guard.reset();
-        s.temporary.clear();
         return CommitResult::kNotSaved;
       }
     }
@@ -394,12 +508,16 @@ CommitResult OutputFile::commit(SystemError* err) {
     return CommitResult::kNotSaved;
   }
   if (!s.committed) {
+    if (replacing != nullptr && !stillTheFile(s.output, replacing->identity, err))
+      return CommitResult::kNotSaved;
     if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
     s.committed = true;
   }
   s.guard.reset();
   s.temporary.clear();
-  return syncFolder(s.folder, err) ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
+  const bool durable = syncFolder(s.folder, err);
+  s.facts.interruption = hold.taken();
+  return durable ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
 }
 
 }  // namespace plaxit

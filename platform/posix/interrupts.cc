@@ -1,7 +1,9 @@
 // Signals on POSIX systems.
 #include "platform/interrupts.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +19,16 @@ namespace {
 constexpr int kInterrupts[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,
                                SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF};
 constexpr std::size_t kCount = std::size(kInterrupts);
+constexpr const char* kInterruptNames[] = {"SIGINT",  "SIGTERM", "SIGHUP",  "SIGQUIT",
+                                           "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGXFSZ",
+                                           "SIGXCPU", "SIGVTALRM", "SIGPROF"};
+static_assert(std::size(kInterruptNames) == kCount, "a name for each signal, in order");
+
+std::size_t indexOf(int signal_number) {
+  std::size_t i = 0;
+  while (i + 1 < kCount && kInterrupts[i] != signal_number) ++i;
+  return i;
+}
 
 // What each signal did before the guard, and whether the guard took it.
 struct sigaction found_actions[kCount];
@@ -59,6 +71,47 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
     if (taken[i]) ::sigaction(kInterrupts[i], &found_actions[i], nullptr);
   path_to_remove.store(nullptr);
   armed_path.clear();
+}
+
+namespace {
+
+sigset_t interruptSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kInterrupts) sigaddset(&set, signal_number);
+  return set;
+}
+
+// The mask the process had before the hold; one hold at a time.
+sigset_t mask_before_hold;
+
+}  // namespace
+
+HoldInterrupts::HoldInterrupts() {
+  const sigset_t set = interruptSet();
+  ::pthread_sigmask(SIG_BLOCK, &set, &mask_before_hold);
+}
+
+HoldInterrupts::~HoldInterrupts() { ::pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr); }
+
+std::string HoldInterrupts::taken() {
+  std::string first;
+  sigset_t pending;
+  if (::sigpending(&pending) != 0) return first;
+  for (int signal_number : kInterrupts) {
+    // Only what the hold itself holds back: a signal the process held
+    // before stays where it was.
+    if (!sigismember(&pending, signal_number) ||
+        sigismember(&mask_before_hold, signal_number))
+      continue;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal_number);
+    const struct timespec now = {0, 0};
+    if (::sigtimedwait(&one, nullptr, &now) != signal_number) continue;
+    if (first.empty()) first = kInterruptNames[indexOf(signal_number)];
+  }
+  return first;
 }
 
 void keepRunningOnBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }

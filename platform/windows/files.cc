@@ -4,11 +4,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <optional>
-#include <random>
 
 #include "platform/interrupts.h"
+#include "platform/shared_files.h"
 #include "platform/windows/windows_text.h"
 
 namespace plaxit {
@@ -26,13 +25,8 @@ void adopt(HANDLE handle, File* file) {
 // The largest piece one ReadFile or WriteFile call is given.
 constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
-constexpr int kTemporaryNameAttempts = 16;
-
-std::filesystem::path temporaryNameBeside(const std::filesystem::path& output) {
-  static std::random_device random;
-  wchar_t name[32];
-  std::swprintf(name, 32, L".plaxit-%08x.tmp", static_cast<unsigned>(random()));
-  return output.parent_path() / name;
+bool nameTaken(const SystemError& err) {
+  return err.code == ERROR_FILE_EXISTS || err.code == ERROR_ALREADY_EXISTS;
 }
 
 // Creates a temporary file beside `output`, exclusively, with the access
@@ -41,21 +35,51 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& output) {
 bool createTemporaryBeside(const std::filesystem::path& output, DWORD flags,
                            std::filesystem::path* temporary, File* file,
                            SystemError* err) {
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    *temporary = temporaryNameBeside(output);
-    const HANDLE handle = CreateFileW(systemPath(*temporary).c_str(), GENERIC_WRITE | DELETE,
-                                      FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                      flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      adopt(handle, file);
-      return true;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-      return failed(err);
-  }
-  *err = {ErrorKind::kOther, ERROR_FILE_EXISTS, "no free name for a temporary file beside it"};
-  return false;
+  return createTemporaryBeside(
+      output,
+      [flags](const std::filesystem::path& path, File* created, SystemError* error) {
+        const HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return failed(error);
+        adopt(handle, created);
+        return true;
+      },
+      nameTaken, temporary, file, err);
 }
+
+void removeFile(const std::filesystem::path& path) { DeleteFileW(systemPath(path).c_str()); }
+
+// The identity of the open file `handle`.
+bool identityOf(HANDLE handle, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  identity->device = info.dwVolumeSerialNumber;
+  identity->number = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  identity->size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
+                                             info.nFileSizeLow);
+  identity->modified = static_cast<std::int64_t>(
+      (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+      info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+// The identity of the file at `path`, asked without reading it and without
+// stopping anyone else from using it.
+bool identityAt(const std::filesystem::path& path, FileIdentity* identity) {
+  const HANDLE handle = CreateFileW(systemPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = identityOf(handle, identity);
+  CloseHandle(handle);
+  return known;
+}
+
+// The lock is taken on one byte far beyond any level's end: Windows locks
+// are mandatory, and a lock on the level's own bytes would stop this run's
+// own read of them through another handle.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
 // Marks an open file for deletion when its last handle closes, or takes the
 // mark back.
@@ -64,11 +88,6 @@ bool setDeleteOnClose(File& file, bool remove) {
   disposition.DeleteFile = remove ? TRUE : FALSE;
   return SetFileInformationByHandle(handleOf(file), FileDispositionInfo, &disposition,
                                     sizeof disposition) != 0;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // The longest name the file system of `folder` takes, or 0 when unknown.
@@ -106,7 +125,7 @@ bool openForReading(const std::filesystem::path& path, File* file,
   const std::wstring name = systemPath(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    *err = {ErrorKind::kIsDirectory, ERROR_DIRECTORY, "it is a directory"};
+    *err = isDirectoryError(ERROR_DIRECTORY);
     return false;
   }
   const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -115,7 +134,7 @@ bool openForReading(const std::filesystem::path& path, File* file,
   File opened;
   adopt(handle, &opened);
   if (GetFileType(handle) != FILE_TYPE_DISK) {
-    *err = {ErrorKind::kNotRegularFile, 0, "it is not a regular file"};
+    *err = notRegularFileError();
     return false;
   }
   LARGE_INTEGER size;
@@ -173,7 +192,52 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
          failed(err);
 }
 
-void removeFile(const std::filesystem::path& path) { DeleteFileW(systemPath(path).c_str()); }
+bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                      LockedFile* locked, SystemError* err) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  // Each new try follows a rename by another run; more than a few in a row
+  // is no wait but a race that does not end.
+  constexpr int kReopenings = 8;
+  for (int opening = 0; opening < kReopenings; ++opening) {
+    LockedFile candidate;
+    candidate.path = linkTarget(path);
+    FileFacts facts;
+    // Opened as a reader is: the file stays readable, writable and
+    // replaceable by others, who wait for the lock where they take it.
+    if (!openForReading(candidate.path, &candidate.file, &facts, err)) return false;
+    const HANDLE handle = handleOf(candidate.file);
+    for (;;) {
+      OVERLAPPED at = {};
+      at.OffsetHigh = kLockOffsetHigh;
+      if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &at))
+        break;
+      if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
+        return failed(err);
+      if (std::chrono::steady_clock::now() >= deadline) {
+        *err = {ErrorKind::kLocked, ERROR_LOCK_VIOLATION,
+                "another program is saving it, and did not finish within " +
+                    std::to_string(wait.count() / 1000) + "." +
+                    std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
+        return false;
+      }
+      Sleep(10);
+    }
+    FileIdentity opened, named;
+    if (!identityOf(handle, &opened)) return failed(err);
+    // The run before may have put a new file in the place of this one.
+    if (!identityAt(candidate.path, &named) || named.device != opened.device ||
+        named.number != opened.number)
+      continue;
+    candidate.identity = opened;
+    *locked = std::move(candidate);
+    return true;
+  }
+  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
+  return false;
+}
+
+std::filesystem::path linkTarget(const std::filesystem::path& path) { return path; }
 
 std::filesystem::path pathAsOpened(const std::filesystem::path& path) {
   std::wstring text = path.native();
@@ -189,7 +253,8 @@ std::filesystem::path pathAsOpened(const std::filesystem::path& path) {
 }
 
 bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     SystemError* err) {
+                     const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+  *links = 0;
   const std::wstring name = systemPath(output);
   const std::wstring folder = systemPath(folderOf(output));
   const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -198,19 +263,17 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
     return failed(err);
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    *err = {ErrorKind::kIsDirectory, ERROR_DIRECTORY, "it is a directory"};
+    *err = isDirectoryError(ERROR_DIRECTORY);
     return false;
   }
   if (exists && (attributes & FILE_ATTRIBUTE_DEVICE)) {
-    *err = {ErrorKind::kNotRegularFile, 0, "it is not a regular file"};
+    *err = notRegularFileError();
     return false;
   }
   const std::size_t name_size = output.filename().native().size();
   const DWORD longest = longestName(folder);
   if (longest > 0 && name_size > longest) {
-    *err = {ErrorKind::kNameTooLong, ERROR_FILENAME_EXCED_RANGE,
-            "its name is too long for the file system (" + std::to_string(name_size) +
-                " characters; at most " + std::to_string(longest) + ")"};
+    *err = nameTooLongError(ERROR_FILENAME_EXCED_RANGE, name_size, longest, "characters");
     return false;
   }
   // A test file that the system removes as it is closed.
@@ -225,7 +288,9 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
             "the older output file is read-only"};
     return false;
   }
-  if (exists) {
+  // The locked file this run holds open itself; it lets go before the
+  // rename.
+  if (exists && replacing == nullptr) {
     // Replacing a file fails while any program holds it open, also one that
     // shares the right to delete it: so the test opens it sharing nothing,
     // with the right to delete it.
@@ -241,14 +306,15 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
         err->reason = "the older output file cannot be replaced: " + err->reason;
       return false;
     }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(older, &info) && info.nNumberOfLinks > 1)
+      *links = info.nNumberOfLinks - 1;
     CloseHandle(older);
   }
   ULARGE_INTEGER available;
   if (size > 0 && GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) &&
       available.QuadPart < static_cast<std::uint64_t>(size)) {
-    *err = {ErrorKind::kNoSpace, ERROR_DISK_FULL,
-            "the disk is too full: the copy needs " + std::to_string(size) +
-                " bytes, and " + std::to_string(available.QuadPart) + " are free"};
+    *err = diskTooFullError(ERROR_DISK_FULL, size, available.QuadPart);
     return false;
   }
   return true;
@@ -264,6 +330,7 @@ struct OutputFile::State {
   bool delete_on_close = false;
   std::optional<RemoveOnInterrupt> guard;
   bool committed = false;
+  SaveFacts facts;
 
   ~State() {
     if (committed) return;
@@ -276,10 +343,17 @@ struct OutputFile::State {
 OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() = default;
 
+const SaveFacts& OutputFile::facts() const { return state_->facts; }
+
 bool OutputFile::create(const std::filesystem::path& output, std::filesystem::perms,
                         SystemError* err) {
   state_ = std::make_unique<State>();
   state_->output = output;
+  // The rename keeps what Windows keeps of a file's identity; its access
+  // list comes from the folder, as for any new file.
+  const DWORD attributes = GetFileAttributesW(systemPath(output).c_str());
+  state_->facts.replaced_older = attributes != INVALID_FILE_ATTRIBUTES &&
+                                 !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   if (!createTemporaryBeside(output, FILE_ATTRIBUTE_NORMAL, &state_->temporary,
                              &state_->file, err)) {
     state_->temporary.clear();
@@ -294,12 +368,15 @@ bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemErro
   return writeAll(state_->file, bytes, count, err);
 }
 
-CommitResult OutputFile::commit(SystemError* err) {
+CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   State& s = *state_;
   if (!FlushFileBuffers(handleOf(s.file))) {
     failed(err);
     return CommitResult::kNotSaved;
   }
+  // From here to the rename an interruption waits: the save is then done,
+  // or was never seen.
+  HoldInterrupts hold;
   if (s.delete_on_close) {
     s.guard.emplace(s.temporary);
     if (!setDeleteOnClose(s.file, false)) {
@@ -308,10 +385,22 @@ CommitResult OutputFile::commit(SystemError* err) {
     }
     s.delete_on_close = false;
   }
-  if (!closeFile(s.file, err) || !replaceFile(s.temporary, s.output, err))
-    return CommitResult::kNotSaved;
+  if (!closeFile(s.file, err)) return CommitResult::kNotSaved;
+  if (replacing != nullptr) {
+    FileIdentity now;
+    if (!identityAt(s.output, &now) || !(now == replacing->identity)) {
+      *err = {ErrorKind::kChanged, 0,
+              "it was changed or replaced by another program while this one worked"};
+      return CommitResult::kNotSaved;
+    }
+    // An open file cannot be replaced: the lock goes with the handle.
+    SystemError ignored;
+    closeFile(replacing->file, &ignored);
+  }
+  if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
   s.committed = true;
   s.guard.reset();
+  s.facts.interruption = hold.taken();
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returned once the new name was
   // on the disk: there is no folder to sync.
   return CommitResult::kSaved;

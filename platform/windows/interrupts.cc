@@ -39,6 +39,51 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
   armed_path.clear();
 }
 
+namespace {
+
+// The first console event that came during a hold, plus one; 0 for none.
+std::atomic<DWORD> held_event{0};
+
+BOOL WINAPI holdBack(DWORD event) {
+  DWORD none = 0;
+  held_event.compare_exchange_strong(none, event + 1);
+  // Handled: the process goes on. Closing the console window still ends it
+  // once the handlers return; the rename has then run or never started.
+  return TRUE;
+}
+
+}  // namespace
+
+HoldInterrupts::HoldInterrupts() {
+  held_event.store(0);
+  // Handlers run last in, first called: this one before RemoveOnInterrupt's.
+  SetConsoleCtrlHandler(holdBack, TRUE);
+}
+
+HoldInterrupts::~HoldInterrupts() {
+  SetConsoleCtrlHandler(holdBack, FALSE);
+  const DWORD event = held_event.exchange(0);
+  // Not taken: end as the interruption would have ended the process, the
+  // held file removed first.
+  if (event != 0) {
+    if (const wchar_t* path = path_to_remove.exchange(nullptr)) DeleteFileW(path);
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+  }
+}
+
+std::string HoldInterrupts::taken() {
+  switch (held_event.exchange(0)) {
+    case 0:
+      return std::string();
+    case CTRL_C_EVENT + 1:
+      return "Ctrl-C";
+    case CTRL_BREAK_EVENT + 1:
+      return "Ctrl-Break";
+    default:
+      return "the console window closing";
+  }
+}
+
 void keepRunningOnBrokenPipe() {}
 
 }  // namespace plaxit

@@ -76,10 +76,11 @@ TEST(LevelImageTest, LoadAndSaveCopyEveryByte) {
   writeFile(dir.file("in.level"), bytes);
 
   LevelImage image;
-  std::string err;
-  ASSERT_TRUE(load(dir.file("in.level"), &image, &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(load(dir.file("in.level"), &image, &err)) << err.reason;
   EXPECT_EQ(bytes, testing::bytesOf(image));
-  ASSERT_TRUE(save(std::move(image), dir.file("out.level"), &err)) << err;
+  const SaveResult saved = save(std::move(image), dir.file("out.level"));
+  ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_EQ(bytes, readFile(dir.file("out.level")));
   EXPECT_EQ("in.level\nout.level\n", dir.listing());
 }
@@ -93,9 +94,10 @@ TEST(LevelImageTest, SavesALargeImageWhole) {
   for (char& c : bytes) c = static_cast<char>(random());
   writeFile(dir.file("big.level"), bytes);
   LevelImage image;
-  std::string err;
-  ASSERT_TRUE(load(dir.file("big.level"), &image, &err)) << err;
-  ASSERT_TRUE(save(std::move(image), dir.file("big.level.plaxed"), &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(load(dir.file("big.level"), &image, &err)) << err.reason;
+  const SaveResult saved = save(std::move(image), dir.file("big.level.plaxed"));
+  ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_TRUE(bytes == readFile(dir.file("big.level.plaxed")));
 }
 
@@ -103,8 +105,8 @@ TEST(LevelImageTest, LoadsEmptyFile) {
   TempDir dir;
   writeFile(dir.file("empty"), "");
   LevelImage image;
-  std::string err;
-  ASSERT_TRUE(load(dir.file("empty"), &image, &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(load(dir.file("empty"), &image, &err)) << err.reason;
   EXPECT_EQ(0, image.length);
   EXPECT_FALSE(hasLevelHeader(image));
 }
@@ -112,8 +114,9 @@ TEST(LevelImageTest, LoadsEmptyFile) {
 TEST(LevelImageTest, SaveReplacesALongerFileWhole) {
   TempDir dir;
   writeFile(dir.file("out"), std::string(1000, 'x'));
-  std::string err;
-  ASSERT_TRUE(save(imageOf("FHOU"), dir.file("out"), &err)) << err;
+  const SaveResult saved = save(imageOf("FHOU"), dir.file("out"));
+  ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
+  EXPECT_TRUE(saved.facts.replaced_older);
   EXPECT_EQ("FHOU", readFile(dir.file("out")));
 }
 
@@ -125,17 +128,21 @@ TEST(LevelImageTest, LoadRefusesWhatItCannotRead) {
   std::filesystem::resize_file(dir.file("huge.level"), std::uintmax_t{1} << 31);
   static const struct {
     const char* name;
+    ErrorKind kind;
     const char* reason;
   } cases[] = {
-      {"missing.level", "cannot be read: "},
-      {"folder.level", "cannot be read: it is a directory"},
-      {"huge.level", "is too large: a level file must be smaller than 2 GiB"},
+      {"missing.level", ErrorKind::kNotFound, "cannot be read: "},
+      {"folder.level", ErrorKind::kIsDirectory, "cannot be read: it is a directory"},
+      {"huge.level", ErrorKind::kTooLarge,
+       "is too large: a level file must be smaller than 2 GiB"},
   };
   for (const auto& c : cases) {
     LevelImage image = imageOf("untouched");
-    std::string err;
+    SystemError err;
     EXPECT_FALSE(load(dir.file(c.name), &image, &err)) << c.name;
-    EXPECT_EQ(0u, err.find(c.reason)) << c.name << ": " << err;
+    EXPECT_EQ(c.kind, err.kind) << c.name;
+    const std::string text = loadFailureText(err);
+    EXPECT_EQ(0u, text.find(c.reason)) << c.name << ": " << text;
     EXPECT_EQ("untouched", testing::bytesOf(image)) << c.name;
   }
 }

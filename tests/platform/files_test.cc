@@ -109,7 +109,7 @@ TEST(FilesTest, AnOutputFileAppearsOnlyWhenCommitted) {
     OutputFile file;
     ASSERT_TRUE(file.create(dir.path() / name, fs::perms::owner_all, &err)) << err.reason;
     ASSERT_TRUE(file.write(bytes, sizeof bytes, &err)) << err.reason;
-    EXPECT_EQ(CommitResult::kSaved, file.commit(&err)) << name << ": " << err.reason;
+    EXPECT_EQ(CommitResult::kSaved, file.commit(nullptr, &err)) << name << ": " << err.reason;
     EXPECT_EQ("FHOU", readFile(dir.file(name))) << name;
   }
   EXPECT_EQ("new\nout\n", dir.listing());
@@ -135,7 +135,8 @@ TEST(FilesTest, ErrorsComeWithTheirKind) {
     EXPECT_FALSE(err.reason.empty()) << c.path;
   }
   SystemError err;
-  EXPECT_FALSE(checkCanReplace(dir.path() / "file" / "under", 4, &err));
+  std::uint64_t links = 0;
+  EXPECT_FALSE(checkCanReplace(dir.path() / "file" / "under", 4, nullptr, &links, &err));
   EXPECT_NE(ErrorKind::kNone, err.kind);
 }
 

@@ -14,13 +14,28 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
+// The text of a failed save or check, as the error line shows it.
+std::string failureOf(const SaveResult& result) {
+  return result.outcome == CommitResult::kSaved ? std::string() : saveFailureText(result);
+}
+
+std::string checkFailureOf(const std::filesystem::path& path, std::int64_t size) {
+  SystemError error;
+  std::uint64_t links = 0;
+  return checkCanSave(path, size, nullptr, &links, &error) ? std::string()
+                                                           : checkFailureText(error);
+}
+
 TEST(OutputFileTest, SavesAndReplacesAnOlderFileWhole) {
   TempDir dir;
-  std::string err;
-  ASSERT_TRUE(saveBytes("FHOU first", dir.path() / "out", &err)) << err;
+  SaveResult saved = saveBytes("FHOU first", dir.path() / "out");
+  ASSERT_EQ("", failureOf(saved));
+  EXPECT_FALSE(saved.facts.replaced_older);
   EXPECT_EQ("FHOU first", readFile(dir.file("out")));
   writeFile(dir.file("out"), std::string(1000, 'x'));
-  ASSERT_TRUE(saveBytes(std::string("FHOU\0\r\n", 7), dir.path() / "out", &err)) << err;
+  saved = saveBytes(std::string("FHOU\0\r\n", 7), dir.path() / "out");
+  ASSERT_EQ("", failureOf(saved));
+  EXPECT_TRUE(saved.facts.replaced_older);
   EXPECT_EQ(std::string("FHOU\0\r\n", 7), readFile(dir.file("out")));
   EXPECT_EQ("out\n", dir.listing());
 }
@@ -30,31 +45,35 @@ TEST(OutputFileTest, FailedSaveLeavesNothingBehind) {
   // A directory at the output path cannot be replaced by a file.
   std::filesystem::create_directory(dir.file("out.plaxed"));
   writeFile(dir.file("out.plaxed/inside"), "keep");
-  std::string err;
-  EXPECT_FALSE(saveBytes("FHOU", dir.path() / "out.plaxed", &err));
-  EXPECT_EQ(0u, err.find("cannot be written: ")) << err;
+  SaveResult saved = saveBytes("FHOU", dir.path() / "out.plaxed");
+  EXPECT_FALSE(saved.written());
+  EXPECT_EQ(0u, failureOf(saved).find("cannot be written: ")) << failureOf(saved);
   EXPECT_EQ("out.plaxed\n", dir.listing());
   EXPECT_EQ("keep", readFile(dir.file("out.plaxed/inside")));
 
   // A directory that does not exist cannot take the new file.
-  err.clear();
-  EXPECT_FALSE(saveBytes("FHOU", dir.path() / "no/such/dir/out", &err));
-  EXPECT_EQ(0u, err.find("cannot be written: ")) << err;
+  saved = saveBytes("FHOU", dir.path() / "no/such/dir/out");
+  EXPECT_FALSE(saved.written());
+  EXPECT_EQ(ErrorKind::kNotFound, saved.error.kind);
+  EXPECT_EQ(0u, failureOf(saved).find("cannot be written: ")) << failureOf(saved);
   EXPECT_EQ("out.plaxed\n", dir.listing());
 }
 
-TEST(OutputFileTest, SaveReplacesALinkInsteadOfWritingThroughIt) {
+TEST(OutputFileTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
   TempDir dir;
-  writeFile(dir.file("in.level"), "FHOU original");
+  std::filesystem::create_directory(dir.file("maps"));
+  writeFile(dir.file("maps/in.level.plaxed"), "FHOU older");
   std::error_code link_error;
-  std::filesystem::create_symlink(dir.file("in.level"), dir.file("in.level.plaxed"),
+  std::filesystem::create_symlink("maps/in.level.plaxed", dir.file("in.level.plaxed"),
                                   link_error);
   if (link_error) GTEST_SKIP() << "no symbolic links here";
-  std::string err;
-  ASSERT_TRUE(saveBytes("FHOU edited", dir.path() / "in.level.plaxed", &err)) << err;
-  EXPECT_EQ("FHOU original", readFile(dir.file("in.level")));
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("in.level.plaxed")));
-  EXPECT_EQ("FHOU edited", readFile(dir.file("in.level.plaxed")));
+  ASSERT_EQ("", failureOf(saveBytes("FHOU edited", dir.path() / "in.level.plaxed")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("in.level.plaxed")));
+  EXPECT_EQ("FHOU edited", readFile(dir.file("maps/in.level.plaxed")));
+  // No temporary name left in either folder.
+  EXPECT_EQ("in.level.plaxed\nmaps\n", dir.listing());
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.file("maps")),
+                             std::filesystem::directory_iterator()));
 }
 
 TEST(OutputFileTest, SavesUnderTheLongestNameTheFileSystemTakes) {
@@ -62,20 +81,18 @@ TEST(OutputFileTest, SavesUnderTheLongestNameTheFileSystemTakes) {
   // Temporary names are shorter than any output name, so an output of 255
   // characters, the usual limit of a name, saves.
   const std::string name = std::string(255 - 7, 'n') + ".plaxed";
-  std::string err;
-  ASSERT_TRUE(checkCanSave(dir.path() / name, 4, &err)) << err;
-  ASSERT_TRUE(saveBytes("FHOU", dir.path() / name, &err)) << err;
+  ASSERT_EQ("", checkFailureOf(dir.path() / name, 4));
+  ASSERT_EQ("", failureOf(saveBytes("FHOU", dir.path() / name)));
   EXPECT_EQ(name + "\n", dir.listing());
 }
 
 TEST(OutputFileTest, CheckCanSaveCreatesNothing) {
   TempDir dir;
-  std::string err;
-  EXPECT_TRUE(checkCanSave(dir.path() / "out.plaxed", 4, &err)) << err;
+  EXPECT_EQ("", checkFailureOf(dir.path() / "out.plaxed", 4));
   EXPECT_EQ("", dir.listing());
   // An older output file may stand there: it will be replaced.
   writeFile(dir.file("out.plaxed"), "older");
-  EXPECT_TRUE(checkCanSave(dir.path() / "out.plaxed", 4, &err)) << err;
+  EXPECT_EQ("", checkFailureOf(dir.path() / "out.plaxed", 4));
   EXPECT_EQ("out.plaxed\n", dir.listing());
 }
 
@@ -97,11 +114,29 @@ TEST(OutputFileTest, CheckCanSaveRefusesWhatTheSaveWouldFailAt) {
                                              "the copy needs 1152921504606846976 bytes"},
   };
   for (const auto& c : cases) {
-    std::string err;
-    EXPECT_FALSE(checkCanSave(dir.path() / c.name, c.size, &err)) << c.name;
+    const std::string err = checkFailureOf(dir.path() / c.name, c.size);
     EXPECT_EQ(0u, err.find(c.reason)) << c.name << ": " << err;
   }
   EXPECT_EQ("folder.plaxed\n", dir.listing());
+}
+
+TEST(OutputFileTest, AFileInPlaceButNotDurableMentionsAnOlderFileOnlyWhenThereWasOne) {
+  static const struct {
+    bool replaced_older;
+    const char* text;
+  } cases[] = {
+      {true, "was written, but its folder could not be flushed to the disk, so a crash may "
+             "still bring back the older file: Input/output error"},
+      {false, "was written, but its folder could not be flushed to the disk, so a crash may "
+              "still lose it: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SaveResult result;
+    result.outcome = CommitResult::kSavedNotDurable;
+    result.error = {ErrorKind::kOther, 5, "Input/output error"};
+    result.facts.replaced_older = c.replaced_older;
+    EXPECT_EQ(c.text, saveFailureText(result));
+  }
 }
 
 }  // namespace

@@ -157,11 +157,12 @@ class ChainedEditsTest(Folder):
             self.assertIn(message.encode(), err, args)
         self.assertTrue(os.path.islink(self.path("to-null")))
         self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("pipe")).st_mode))
-        # A link to a regular file is replaced by the new file, as before.
+        # A link to a regular file stays a link: the file it names is
+        # replaced, here the level itself, edited in place.
         status, _, err = self.set("-o", "to-level", "dock.level", "1", "x=1")
         self.assertEqual((0, b""), (status, err))
-        self.assertFalse(os.path.islink(self.path("to-level")))
-        self.assertEqual(self.example, read(self.path("dock.level")))
+        self.assertTrue(os.path.islink(self.path("to-level")))
+        self.assertNotEqual(self.example, read(self.path("dock.level")))
 
     def test_a_nudge_beyond_a_float_writes_nothing(self):
         status, out, err = self.set("dock.level", "5", "z+=3.5e38")

@@ -215,7 +215,7 @@ class InterruptedSaveTest(Folder):
 
     @posix_only
     @needs("strace")
-    def test_an_interruption_between_naming_and_renaming_removes_the_name(self):
+    def test_an_interruption_between_naming_and_renaming_waits_for_the_save(self):
         data = b"FHOU" + os.urandom(1 << 20)
         write(self.path("in.level"), data)
         for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT,
@@ -225,10 +225,10 @@ class InterruptedSaveTest(Folder):
             tracer, pid = self.start_held("linkat:delay_exit=2000000:when=2")
             self.wait_until(lambda: self.temporary_files(), "no temporary name appeared")
             os.kill(pid, signal_number)
-            # strace ends as the program it traced ended.
-            self.assertEqual(-signal_number, tracer.wait(timeout=20))
+            # The save ends first, and then the run, as a completed one.
+            self.assertEqual(0, tracer.wait(timeout=20), signal_number)
             self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
-            self.assertEqual(b"older edits", read(self.path("in.level.plaxed")))
+            self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
 
     @posix_only
     @needs("strace")
@@ -247,6 +247,275 @@ class InterruptedSaveTest(Folder):
             self.assertEqual(0, tracer.wait(timeout=20), signal_number)
             self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
             self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
+
+
+def two_record_level(padding=0):
+    """Two records, then `padding` zero bytes that make a save take longer."""
+    return (b"FHOU" + example_record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"room", b"crate")
+            + example_record(b"OBJE", b"jet", (7, 8, 9, 10, 11, 12), b"room", b"plane")
+            + b"\0" * padding)
+
+
+def position_of(data, number):
+    """x, y, z of record `number` of a two_record_level()."""
+    record_size = len(example_record(b"OBJE", b"box", (1, 2, 3, 4, 5, 6), b"room", b"crate"))
+    start = 4 + (number - 1) * record_size + 8
+    return struct.unpack("<3f", data[start:start + 12])
+
+
+def as_user(uid, gid=None):
+    """The wrapper that runs a program as another user."""
+    gid = uid if gid is None else gid
+    return ["setpriv", "--reuid=%d" % uid, "--regid=%d" % gid, "--clear-groups"]
+
+
+class InPlaceSaveTest(Folder):
+    """plaxit-set -o LEVEL LEVEL: the level replaced by its edited copy."""
+
+    def set_in_place(self, level, *edits, wrapper=(), options=()):
+        return run(["-q"] + list(options) + ["-o", level, level] + list(edits), self.dir,
+                   program=support.ARGS.plaxit_set, wrapper=wrapper)
+
+    def test_saves_at_once_keep_both_edits_or_refuse_one(self):
+        write(self.path("C"), two_record_level(padding=4 << 20))
+        rounds = 4 if support.ARGS.emulator else 25
+        # The default wait lets every pair finish; no wait at all lets the
+        # second of a pair be refused, but never lose the first's edit.
+        for options in ([], ["--wait=0"]):
+            for round_number in range(rounds):
+                write(self.path("C"), two_record_level(padding=4 << 20))
+                runs = [subprocess.Popen(
+                    command_for(["-q"] + options + ["-o", "C", "C", number, edit],
+                                program=support.ARGS.plaxit_set),
+                    cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    for number, edit in (("1", "x=111"), ("2", "y=222"))]
+                results = [(process.wait(timeout=60), process.stderr.read())
+                           for process in runs]
+                for process in runs:
+                    process.stdout.close()
+                    process.stderr.close()
+                data = read(self.path("C"))
+                got = (position_of(data, 1)[0] == 111, position_of(data, 2)[1] == 222)
+                label = (options, round_number, results)
+                for (status, err), edited in zip(results, got):
+                    if status == 0:
+                        self.assertEqual((b"", True), (err, edited), label)
+                    else:
+                        self.assertEqual(1, status, label)
+                        self.assertFalse(edited, label)
+                        # Windows cannot rename over a file that the waiting
+                        # run holds open: the first run then refuses.
+                        if support.ARGS.emulator and b"cannot be written: " in err:
+                            continue
+                        self.assertIn(b"C: is locked: another program is saving it", err, label)
+                        self.assertTrue(err.endswith(b"; nothing was written" +
+                                                     newline().encode()), label)
+                if not options and not support.ARGS.emulator:
+                    self.assertEqual([0, 0], [status for status, _ in results], label)
+                self.assertEqual(["C"], self.listing(), label)
+
+    @posix_only
+    def test_a_held_lock_is_waited_for_as_long_as_asked(self):
+        import fcntl
+        import threading
+        data = two_record_level()
+        cases = [
+            # --wait, seconds until the holder lets go, status
+            ("--wait=0", None, 1),
+            ("--wait=0.3", None, 1),
+            ("--wait=5", 0.3, 0),
+            (None, 0.3, 0),
+        ]
+        for wait, release_after, status in cases:
+            write(self.path("C"), data)
+            holder = os.open(self.path("C"), os.O_RDONLY)
+            fcntl.flock(holder, fcntl.LOCK_EX)
+            if release_after is not None:
+                timer = threading.Timer(release_after, os.close, [holder])
+                timer.start()
+            options = [wait] if wait else []
+            got, _, err = self.set_in_place("C", "1", "x=5", options=options)
+            if release_after is None:
+                os.close(holder)
+            else:
+                timer.join()
+            self.assertEqual(status, got, (wait, err))
+            if status == 0:
+                self.assertEqual(5, position_of(read(self.path("C")), 1)[0])
+                self.assertEqual(b"", err)
+            else:
+                self.assertEqual(data, read(self.path("C")))
+                seconds = wait.split("=")[1]
+                self.assertEqual(lines("plaxit-set: C: is locked: another program is saving "
+                                       "it, and did not finish within %s s (see --wait); "
+                                       "nothing was written"
+                                       % ("0.0" if seconds == "0" else seconds)), err)
+
+    def test_a_wrong_wait_is_a_wrong_call(self):
+        write(self.path("C"), two_record_level())
+        for wait in ("", "-1", "x", "1e3", "86401", "5s"):
+            status, _, err = self.set_in_place("C", "1", "x=5", options=["--wait=" + wait])
+            self.assertEqual(2, status, wait)
+            self.assertTrue(err.startswith(b"plaxit-set: --wait=" + wait.encode() +
+                                           b": give the seconds to wait"), err)
+            self.assertEqual(two_record_level(), read(self.path("C")))
+
+    @posix_only
+    def test_the_file_keeps_its_mode_owner_and_group(self):
+        if not can_run_as_root() or not shutil.which("setpriv"):
+            self.fail("needs root and setpriv, to make files of other users")
+        old_umask = os.umask(0o022)
+        self.addCleanup(os.umask, old_umask)
+        os.chmod(self.dir, 0o777)
+        cases = [
+            # mode, owner, group, run as (uid, gid) or root, warning
+            (0o664, 0, 0, None, None),
+            (0o600, 0, 0, None, None),
+            (0o4751, 0, 0, None, None),
+            (0o664, 65534, 65533, None, None),
+            # A user may give their file a group of theirs only.
+            (0o664, 1000, 0, (1000, 1000), "group"),
+            (0o666, 1000, 1000, (1000, 1000), None),
+            # Another user's file in a folder all may write to.
+            (0o666, 1001, 1001, (1000, 1000), "owner and group"),
+        ]
+        for mode, owner, group, user, lost in cases:
+            write(self.path("C"), two_record_level())
+            os.chown(self.path("C"), owner, group)
+            os.chmod(self.path("C"), mode)
+            wrapper = as_user(*user) if user else ()
+            status, _, err = self.set_in_place("C", "1", "x=5", wrapper=wrapper)
+            label = (oct(mode), owner, group, user)
+            self.assertEqual(0, status, (label, err))
+            info = os.stat(self.path("C"))
+            self.assertEqual(oct(mode), oct(stat.S_IMODE(info.st_mode)), label)
+            self.assertEqual(5, position_of(read(self.path("C")), 1)[0], label)
+            if lost is None:
+                self.assertEqual(b"", err, label)
+                self.assertEqual((owner, group), (info.st_uid, info.st_gid), label)
+            else:
+                self.assertEqual(lines("plaxit-set: C: warning: the older file's " + lost +
+                                       " could not be given to the new file, which is "
+                                       "yours"), err, label)
+
+    @posix_only
+    def test_a_linked_level_is_edited_at_the_file_it_names(self):
+        os.makedirs(self.path("real"))
+        cases = [
+            # the level given, the output given
+            ("L", "L"),
+            ("L", "real/C"),
+            ("real/C", "L"),
+        ]
+        for level, output in cases:
+            write(self.path("real", "C"), two_record_level())
+            if os.path.lexists(self.path("L")):
+                os.remove(self.path("L"))
+            os.symlink("real/C", self.path("L"))
+            status, _, err = run(["-q", "-o", output, level, "1", "x=5"], self.dir,
+                                 program=support.ARGS.plaxit_set)
+            self.assertEqual((0, b""), (status, err), (level, output))
+            self.assertTrue(os.path.islink(self.path("L")), (level, output))
+            self.assertEqual(5, position_of(read(self.path("real", "C")), 1)[0])
+            self.assertEqual(["C"], self.listing("real"))
+
+    @posix_only
+    def test_other_names_of_the_file_are_told_before_the_work(self):
+        cases = [
+            # other names, the warning
+            (1, "1 other name (a hard link), which keeps"),
+            (2, "2 other names (hard links), which keep"),
+        ]
+        for count, words in cases:
+            for name in self.listing():
+                os.remove(self.path(name))
+            write(self.path("C"), two_record_level())
+            for i in range(count):
+                os.link(self.path("C"), self.path("H%d" % i))
+            status, out, err = run(["-o", "C", "C", "1", "x=5"], self.dir,
+                                   program=support.ARGS.plaxit_set)
+            self.assertEqual(0, status, err)
+            self.assertEqual(lines("plaxit-set: C: warning: the file has %s the file as it "
+                                   "is: the new file gets this name only" % words), err)
+            # Said before the table of the changes, which comes before the save.
+            self.assertIn(b"before", out)
+            self.assertEqual(5, position_of(read(self.path("C")), 1)[0])
+            self.assertEqual(two_record_level(), read(self.path("H0")))
+
+    @posix_only
+    def test_a_name_of_an_open_file_is_refused(self):
+        write(self.path("C"), two_record_level())
+        write(self.path("out"), b"older")
+        for output in ("/proc/self/fd/9", "/dev/fd/9"):
+            descriptor = os.open(self.path("out"), os.O_RDWR)
+            try:
+                done = subprocess.run(
+                    command_for(["-o", output, "C", "1", "x=5"], program=support.ARGS.plaxit_set),
+                    cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                    pass_fds=(9,), preexec_fn=lambda: os.dup2(descriptor, 9))
+            finally:
+                os.close(descriptor)
+            self.assertEqual(1, done.returncode, output)
+            self.assertEqual(lines("plaxit-set: %s: cannot be written: it names an open file "
+                                   "of this program, which a new file cannot replace; give "
+                                   "the file's own name" % output), done.stderr)
+            self.assertEqual(b"older", read(self.path("out")))
+
+    @posix_only
+    @needs("strace")
+    def test_a_change_by_a_program_that_takes_no_lock_is_not_lost(self):
+        data = two_record_level()
+        write(self.path("C"), data)
+        # Held before the new file is flushed, while another program writes
+        # the level in place without a lock.
+        process = subprocess.Popen(
+            command_for(["-q", "-o", "C", "C", "1", "x=5"],
+                        ["strace", "-o", os.devnull, "-e", "trace=fsync",
+                         "-e", "inject=fsync:delay_enter=1500000:when=1"],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=support.traced_environment())
+        time.sleep(0.7)
+        changed = bytearray(data)
+        changed[4 + 12:4 + 16] = struct.pack("<f", 77)
+        with open(self.path("C"), "r+b") as f:
+            f.write(changed)
+        _, err = process.communicate(timeout=60)
+        self.assertEqual(1, process.returncode, err)
+        self.assertEqual(lines("plaxit-set: C: cannot be written: it was changed or replaced "
+                               "by another program while this one worked"), err)
+        self.assertEqual(bytes(changed), read(self.path("C")))
+        self.assertEqual(["C"], self.listing())
+
+    @posix_only
+    @needs("strace")
+    def test_an_interruption_while_the_file_is_put_in_place(self):
+        data = two_record_level()
+        plaxit_set = ["-q", "-o", "C", "C", "1", "x+=5"]
+        cases = [
+            # program, arguments, the call that gets SIGINT, status, whether
+            # the edit is saved, standard error
+            (support.ARGS.plaxit_set, plaxit_set, "rename", 0, True,
+             lines("plaxit-set: C: was written; the interruption (SIGINT) came after it")),
+            (support.ARGS.plaxit_set, plaxit_set, "fsync", -signal.SIGINT, False, b""),
+            (support.ARGS.plaxit, ["C"], "rename", 0, True,
+             lines("plaxit: C.plaxed: was written; the interruption (SIGINT) came after it")),
+        ]
+        for program, args, call, status, saved, expected_err in cases:
+            write(self.path("C"), data)
+            write(self.path("C.plaxed"), b"older")
+            wrapper = ["strace", "-f", "-o", os.devnull, "-e", "trace=" + call,
+                       "-e", "inject=%s:signal=INT:when=1" % call]
+            answers = b"3\n10.5\n0\n0\n" if program == support.ARGS.plaxit else b""
+            got, _, err = run(args, self.dir, answers, wrapper=wrapper, program=program)
+            label = (program, call)
+            self.assertEqual((status, expected_err), (got, err), label)
+            if program == support.ARGS.plaxit:
+                self.assertEqual(with_y(data, 10.5)[:len(data)], read(self.path("C.plaxed")))
+            else:
+                self.assertEqual(6 if saved else 1, position_of(read(self.path("C")), 1)[0],
+                                 label)
+            self.assertEqual(["C", "C.plaxed"], self.listing(), label)
 
 
 def can_run_as_root():
@@ -276,21 +545,43 @@ class EarlyCheckTest(Folder):
         self.check_refused(level, "its name is too long for the file system")
 
     @posix_only
-    def test_a_sticky_folder_keeps_another_users_older_output(self):
+    def test_a_sticky_folder_keeps_other_users_older_outputs(self):
         if not can_run_as_root() or not shutil.which("setpriv"):
-            self.skipTest("needs root and setpriv")
-        os.chmod(self.dir, 0o1777)
-        write(self.path("in.level"), one_record_level())
-        os.chmod(self.path("in.level"), 0o644)
-        write(self.path("in.level.plaxed"), b"root's older output")
-        status, out, err = run(["in.level"], self.dir, b"2 5 1", wrapper=[
-            "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"])
-        self.assertEqual(1, status, err)
-        self.assertEqual(lines(*BANNER), out)
-        self.assertEqual(lines("", "error:", "in.level.plaxed cannot be written: the older "
-                               "output file belongs to another user, in a folder where only "
-                               "a file's owner may replace it"), err)
-        self.assertEqual(b"root's older output", read(self.path("in.level.plaxed")))
+            self.fail("needs root and setpriv, to run as other users")
+        folder = self.path("shared")
+        os.makedirs(folder)
+        os.chmod(self.dir, 0o755)
+        refused = lines("", "error:", "shared/in.level.plaxed cannot be written: the older "
+                        "output file belongs to another user, in a folder where only a file's "
+                        "owner may replace it")
+        cases = [
+            # the folder's owner, the older output's owner, who runs plaxit
+            (0, 0, 65534, refused),
+            (1000, 1001, 1002, refused),
+            # The folder's owner may replace any file in it, as the kernel
+            # lets them.
+            (1000, 1001, 1000, None),
+            (1000, 1000, 1000, None),
+        ]
+        for folder_owner, file_owner, user, expected in cases:
+            os.chown(folder, folder_owner, folder_owner)
+            os.chmod(folder, 0o1777)
+            write(os.path.join(folder, "in.level"), one_record_level())
+            os.chmod(os.path.join(folder, "in.level"), 0o644)
+            write(os.path.join(folder, "in.level.plaxed"), b"older output")
+            os.chown(os.path.join(folder, "in.level.plaxed"), file_owner, file_owner)
+            status, out, err = run(["shared/in.level"], self.dir, b"2 5 1",
+                                   wrapper=as_user(user))
+            label = (folder_owner, file_owner, user)
+            if expected is None:
+                self.assertEqual((0, b""), (status, err), label)
+                self.assertEqual(one_record_level()[:4], read(os.path.join(
+                    folder, "in.level.plaxed"))[:4], label)
+            else:
+                self.assertEqual((1, expected), (status, err), label)
+                self.assertEqual(lines(*BANNER), out)
+                self.assertEqual(b"older output",
+                                 read(os.path.join(folder, "in.level.plaxed")), label)
 
     @posix_only
     def test_an_immutable_older_output(self):
