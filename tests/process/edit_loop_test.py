@@ -176,7 +176,7 @@ class RoundTripTest(Folder):
 
         def edited(rows, cell):
             rows = [list(row) for row in rows]
-            rows[5][x] = cell
+            rows[5][rows[0].index("x")] = cell
             return rows
 
         def general(rows):
