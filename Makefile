@@ -15,7 +15,7 @@
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
-FUZZERS := review_walk object_record csv_reader
+FUZZERS := review_walk object_record csv_reader edits
 
 .PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package \
         map-picture

@@ -36,6 +36,7 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   std::ostream out(&output);
   std::ostream err(&errors);
   ProgramStreams streams{in, out, err, output.terminal(), errors.terminal()};
+  streams.in_error = &input.error();
   if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
 
   int status = program(commandLineArguments(argc, argv), streams);

@@ -36,6 +36,10 @@ struct ProgramStreams {
   TerminalKind err_kind = TerminalKind::kNone;
   // Set by the entry point, or by the program through workIsAFile().
   OutputRole role = OutputRole::kWorkIsTheOutput;
+  // The failure of a read of standard input, where the entry point keeps
+  // one (kind kNone while none has), so that a program that reads all of
+  // its input before it acts can tell input that broke off from its end.
+  const SystemError* in_error = nullptr;
 };
 
 }  // namespace plaxit

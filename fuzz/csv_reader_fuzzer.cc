@@ -119,7 +119,7 @@ Rows model(std::string_view text, char separator) {
 Rows readAll(std::string_view text, char* separator) {
   plaxit::CsvReader reader(text);
   *separator = reader.separator();
-  if (*separator != ',' && *separator != ';') std::abort();
+  if (*separator != ',' && *separator != ';' && *separator != '\t') std::abort();
   Rows out;
   plaxit::CsvRow row;
   std::string err = "not cleared";
@@ -146,7 +146,7 @@ Rows readAll(std::string_view text, char* separator) {
 
 // `rows` as RFC 4180 after a byte-order mark, which the reader skips, so
 // that a first field that starts with one keeps it. Fields that hold
-// either separator are quoted, so that the header decides as before, and
+// any separator are quoted, so that the header decides as before, and
 // a row of one empty field too, which would be an empty line. Sets each
 // row's line to where the text puts it.
 std::string rfc4180(std::vector<plaxit::CsvRow>* rows, char separator) {
@@ -157,7 +157,7 @@ std::string rfc4180(std::vector<plaxit::CsvRow>* rows, char separator) {
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
       const std::string& field = row.fields[i];
       if (i > 0) text += separator;
-      if (field.find_first_of(",;\"\r\n") == std::string::npos &&
+      if (field.find_first_of(",;\t\"\r\n") == std::string::npos &&
           !(field.empty() && row.fields.size() == 1)) {
         text += field;
         continue;

@@ -1,5 +1,6 @@
 #include "programs/set_program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/console_lines.h"
 #include "edits/csv_edits.h"
+#include "edits/json_edits.h"
 #include "cli/exit_status.h"
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
@@ -29,7 +31,8 @@ constexpr char kProgram[] = "plaxit-set";
 
 constexpr char kUsage[] =
     "usage: plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] LEVEL N EDIT... [N EDIT...]\n"
-    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] --csv FILE LEVEL\n"
+    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] [--as-written] --csv FILE LEVEL\n"
+    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] --json FILE LEVEL\n"
     "\n"
     "Changes record N of the level file LEVEL, as numbered by\n"
     "plaxit-list LEVEL, and writes the edited copy to LEVEL.plaxed.\n"
@@ -49,6 +52,10 @@ constexpr char kUsage[] =
     "                       for another program's save of LEVEL to end\n"
     "  --csv=FILE           apply a CSV made by plaxit-list --csv and edited in a\n"
     "                       spreadsheet (- reads standard input)\n"
+    "  --as-written         take every cell of the CSV as written, also where it\n"
+    "                       holds the level's value rounded for display\n"
+    "  --json=FILE          apply a JSON array in plaxit-list --json's form, as a\n"
+    "                       script such as jq changed it (- reads standard input)\n"
     "  -n, --dry-run        show what would change, and write nothing\n"
     "  -q, --quiet          show nothing but errors and warnings\n"
     "  --help               show this text\n"
@@ -62,7 +69,7 @@ static_assert(kGableGarden.size() == 11, "the usage gives the length of gablegar
 constexpr KnownOption kOptions[] = {
     {'o', "output", true},  {'\0', "csv", true},     {'n', "dry-run", false},
     {'q', "quiet", false},  {'\0', "wait", true},    {'\0', "help", false},
-    {'\0', "version", false},
+    {'\0', "version", false}, {'\0', "json", true},  {'\0', "as-written", false},
 };
 
 // How long an in-place save waits for another program's save of the level
@@ -75,6 +82,8 @@ struct SetCall {
   std::filesystem::path level;
   std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> csv;
+  std::optional<std::filesystem::path> json;
+  bool as_written = false;
   bool dry_run = false;
   bool quiet = false;
   std::chrono::milliseconds wait = kDefaultWait;
@@ -148,13 +157,20 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                         "--wait=" + text + ": give the seconds to wait, from 0 to 86400");
     call->wait = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
   }
+  if (const std::filesystem::path* json = line.valueOf("json")) call->json = *json;
+  call->as_written = line.has("as-written");
+  if (call->csv && call->json)
+    return usageError(streams, kProgram, "give --csv or --json, not both");
+  if (call->as_written && !call->csv)
+    return usageError(streams, kProgram, "--as-written goes with --csv");
   if (line.operands.empty()) return usageError(streams, kProgram, "no level file given");
   call->level = line.operands[0];
-  if (call->csv) {
+  if (call->csv || call->json) {
     if (line.operands.size() > 1)
       return usageError(streams, kProgram,
                         inQuotes(argumentText(line.operands[1])) +
-                            ": with --csv the changes come from the CSV alone");
+                            (call->csv ? ": with --csv the changes come from the CSV alone"
+                                       : ": with --json the changes come from the JSON alone"));
     return std::nullopt;
   }
   const std::string err = readEdits(line.operands, &call->edits);
@@ -162,21 +178,43 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   return std::nullopt;
 }
 
-// Reads the CSV of `call` (a file, or standard input for "-") into `*text`.
-bool readCsvText(const SetCall& call, ProgramStreams& streams, std::string* text) {
-  if (argumentText(*call.csv) == "-") {
-    text->assign(std::istreambuf_iterator<char>(streams.in), {});
-    return true;
+// Reads the file of edits `path` (standard input for "-") into `*text`,
+// all of it before anything is changed: input that broke off is an error.
+// Returns the exit status to end with, or nothing to go on.
+std::optional<int> readEditsText(const std::filesystem::path& path, ProgramStreams& streams,
+                                 std::string* text) {
+  std::string bytes, err;
+  if (argumentText(path) == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(streams.in), {});
+    if (streams.in_error != nullptr && streams.in_error->kind != ErrorKind::kNone) {
+      writeError(streams, kProgram,
+                 "standard input broke off before its end; nothing was written");
+      return kExitFailure;
+    }
+  } else {
+    SystemError error;
+    if (!readWholeFile(path, &bytes, &error)) {
+      writeFileError(streams, kProgram, path, "cannot be read: " + error.reason);
+      return kExitFailure;
+    }
   }
-  SystemError error;
-  std::string bytes;
-  if (readWholeFile(*call.csv, &bytes, &error)) {
-    // In UTF-16 too, as Windows PowerShell's > writes a file.
-    *text = decodedText(bytes);
-    return true;
+  // In UTF-16 too, as Windows PowerShell's > and "Unicode Text" write a file.
+  if (!decodedFileText(bytes, text, &err)) {
+    writeFileError(streams, kProgram, path, err + "; nothing was written");
+    return kExitUsage;
   }
-  writeFileError(streams, kProgram, *call.csv, "cannot be read: " + error.reason);
-  return false;
+  return std::nullopt;
+}
+
+// "3 objects changed (4 values)": the records and the values the edits
+// change, each once.
+std::string changeCount(const std::vector<RecordEdit>& edits, std::size_t objects) {
+  std::vector<std::pair<int, const RecordField*>> values;
+  for (const RecordEdit& edit : edits) values.emplace_back(edit.number, edit.field);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return std::to_string(objects) + (objects == 1 ? " object" : " objects") + " changed (" +
+         std::to_string(values.size()) + (values.size() == 1 ? " value)" : " values)");
 }
 
 // True when `a` and `b` name one file, also by different paths or links.
@@ -231,12 +269,22 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   };
 
   std::vector<RecordEdit>& edits = call.edits;
-  if (call.csv) {
+  if (call.csv || call.json) {
+    const std::filesystem::path& path = call.csv ? *call.csv : *call.json;
     std::string text, err;
-    if (!readCsvText(call, streams, &text)) return kExitFailure;
-    if (!editsFromCsv(text, records, &edits, &err)) {
-      writeFileError(streams, kProgram, *call.csv, err);
+    if (const std::optional<int> status = readEditsText(path, streams, &text)) return *status;
+    EditsRead read;
+    if (!(call.csv ? editsFromCsv(text, records, call.as_written, &read, &err)
+                   : editsFromJson(text, records, &read, &err))) {
+      writeFileError(streams, kProgram, path, err + "; nothing was written");
       return kExitUsage;
+    }
+    edits = std::move(read.edits);
+    for (const std::string& note : read.notes) {
+      if (note.rfind("warning: ", 0) == 0)
+        writeError(streams, kProgram, note);
+      else if (!call.quiet)
+        writeTextLine(streams.out, streams.out_kind, note);
     }
   }
   for (const RecordEdit& edit : edits) {
@@ -300,10 +348,17 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     else
       writeSavingLine(streams.out, streams.out_kind, output);
   }
-  if (call.dry_run) return kExitSuccess;
+  const std::string count = changeCount(edits, changed.size());
+  if (call.dry_run) {
+    if (!call.quiet) writeTextLine(streams.out, streams.out_kind, count);
+    return kExitSuccess;
+  }
   // The records' views are not used from here on: the save takes the image.
-  return reportSave(kProgram, output,
-                    save(std::move(image), output, replacing ? &*replacing : nullptr), streams);
+  const int status =
+      reportSave(kProgram, output, save(std::move(image), output, replacing ? &*replacing : nullptr),
+                 streams);
+  if (status == kExitSuccess && !call.quiet) writeTextLine(streams.out, streams.out_kind, count);
+  return status;
 }
 
 }  // namespace plaxit

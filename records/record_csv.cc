@@ -10,11 +10,11 @@ namespace plaxit {
 
 namespace {
 
-// Writes `text` as one field, quoted where RFC 4180 asks for it, without a
-// copy of the whole text.
-void writeField(std::ostream& out, std::string_view text, char separator) {
-  const char special[] = {separator, '"', '\r', '\n', '\0'};
-  if (text.find_first_of(special) == std::string_view::npos) {
+// Writes `text` as one field, without a copy of the whole text, quoted
+// where it holds any separator a spreadsheet may take (LibreOffice's import
+// ticks comma, semicolon and tab together by default), a quote, CR or LF.
+void writeField(std::ostream& out, std::string_view text) {
+  if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return;
   }
@@ -89,7 +89,7 @@ void writeCsvRow(std::ostream& out, const FoundRecord& found, const CsvForm& for
     if (form.decimal_comma && column.field != nullptr && column.field->kind != FieldKind::kRoom)
       for (char& c : cell)
         if (c == '.') c = ',';
-    writeField(out, cell, form.separator);
+    writeField(out, cell);
   }
   out << "\r\n";
 }

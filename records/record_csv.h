@@ -1,6 +1,7 @@
 // Records as CSV for spreadsheets, in the columns of kColumns (RFC 4180:
-// CR LF line ends on every system, fields quoted where they hold the
-// separator, a quote, CR or LF). Every file it writes is valid UTF-8, texts
+// CR LF line ends on every system, fields quoted where they hold a comma, a
+// semicolon, a tab, a quote, CR or LF, so that a spreadsheet that splits at
+// all three separators splits nothing). Every file it writes is valid UTF-8, texts
 // as escapedText() writes them, and no text of a level can act in a
 // spreadsheet: a text that begins with =, +, -, @, a tab or CR (which a
 // spreadsheet would run as a formula) gets a ' in front, as OWASP advises

@@ -54,7 +54,7 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
     at = pastClosingQuote(text_, at);
     if (at == std::string_view::npos) return;
   }
-  at = text_.find_first_of(",;\r\n", at);
+  at = text_.find_first_of(",;\t\r\n", at);
   if (at != std::string_view::npos && !isLineEnd(text_[at])) separator_ = text_[at];
 }
 
@@ -67,6 +67,16 @@ bool CsvReader::fail(std::int64_t line, std::string_view what, std::string* err)
 }
 
 bool CsvReader::next(CsvRow* row, std::string* err) {
+  row->fields.clear();
+  CsvRowShape shape;
+  const bool read = next(
+      [row](std::size_t, std::string_view text) { row->fields.emplace_back(text); }, &shape,
+      err);
+  row->line = shape.line;
+  return read;
+}
+
+bool CsvReader::next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err) {
   if (done_) {
     *err = error_;
     return false;
@@ -82,27 +92,33 @@ bool CsvReader::next(CsvRow* row, std::string* err) {
     return false;
   }
 
-  row->fields.clear();
-  row->line = line_;
+  *shape = CsvRowShape();
+  shape->line = line_;
   const char field_ends[] = {separator_, '\r', '\n'};
   for (;;) {
-    std::string& field = row->fields.emplace_back();
+    const std::size_t index = shape->cells++;
+    std::string_view field;
     if (at_ < size && text_[at_] == '"') {
       const std::size_t close = pastClosingQuote(text_, at_);
       if (close == std::string_view::npos)  // named by the line where it opens
         return fail(line_, "a quoted field has no closing quote", err);
       // The text between the quotes, each "" as one quote.
-      for (std::size_t at = at_ + 1; at < close;) {
-        const std::size_t quote = text_.find('"', at);
-        field.append(text_, at, quote - at + 1);
-        at = quote + 2;
+      field = text_.substr(at_ + 1, close - at_ - 2);
+      if (field.find('"') != std::string_view::npos) {
+        unquoted_.clear();
+        for (std::size_t at = at_ + 1; at < close;) {
+          const std::size_t quote = text_.find('"', at);
+          unquoted_.append(text_, at, quote - at + 1);
+          at = quote + 2;
+        }
+        unquoted_.pop_back();  // the closing quote
+        field = unquoted_;
       }
-      field.pop_back();  // the closing quote
       line_ += lineEndsIn(text_, at_ + 1, close - 1);
       at_ = close;
       if (at_ < size && text_[at_] != separator_ && !isLineEnd(text_[at_])) {
         return fail(line_,
-                    "field " + std::to_string(row->fields.size()) +
+                    "field " + std::to_string(shape->cells) +
                         " has text after its closing quote (a quote inside a"
                         " quoted field is written twice: \"\")",
                     err);
@@ -110,9 +126,11 @@ bool CsvReader::next(CsvRow* row, std::string* err) {
     } else {
       const std::size_t end =
           std::min(text_.find_first_of(std::string_view(field_ends, 3), at_), size);
-      field.append(text_, at_, end - at_);
+      field = text_.substr(at_, end - at_);
       at_ = end;
     }
+    if (!field.empty()) shape->cells_with_text = shape->cells;
+    sink(index, field);
 
     if (at_ == size) return true;
     if (text_[at_] == separator_) {

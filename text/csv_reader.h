@@ -8,8 +8,9 @@
 //   - LF or CR alone as a line end (old Mac Excel writes CR), mixed with
 //     CR LF, and a last line without a line end;
 //   - ';' as the separator, as spreadsheets in locales with a decimal comma
-//     write it. The header decides: the first ',' or ';' in the first line
-//     that is not empty, outside quotes; ',' when that line holds neither.
+//     write it, and TAB, as Windows' "Unicode Text" writes it. The header
+//     decides: the first ',', ';' or TAB in the first line that is not
+//     empty, outside quotes; ',' when that line holds none.
 // Completely empty lines are skipped; a line of separators (",,,") is a row
 // of empty fields, and a line holding only "" is a row of one empty field.
 //
@@ -24,14 +25,16 @@
 // comes from a hand edit, e.g. 12" in a label, where the meaning is plain;
 // rejecting it would refuse a file that both spreadsheets open.
 //
-// Time and memory grow in line with the text's size for every input; a
-// field costs the caller one std::string, so a row of n separators takes
-// about n times sizeof(std::string) bytes.
+// Time grows in line with the text's size for every input. Read into a
+// CsvRow, a field costs one std::string, so a row of n separators takes
+// about n times sizeof(std::string) bytes; read through a sink, a row costs
+// no more than its longest field.
 #ifndef PLAXIT_TEXT_CSV_READER_H_
 #define PLAXIT_TEXT_CSV_READER_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,13 +49,26 @@ struct CsvRow {
   std::int64_t line = 0;
 };
 
+// A row as the sink form of CsvReader::next() tells it.
+struct CsvRowShape {
+  std::int64_t line = 0;  // as CsvRow::line
+  std::size_t cells = 0;  // at least one
+  // The cells up to the last one that holds text: the row without the
+  // empty cells that some spreadsheets add at its end.
+  std::size_t cells_with_text = 0;
+};
+
+// Takes the fields of a row one by one: `index` from 0, `text` valid for
+// the call only.
+using CsvFieldSink = std::function<void(std::size_t index, std::string_view text)>;
+
 class CsvReader {
  public:
   // Looks at the header to choose the separator.
   // REQUIRES: `text` outlives the reader.
   explicit CsvReader(std::string_view text);
 
-  // ',' or ';'. A caller reading numbers from a ';' file should take a
+  // ',', ';' or '\t'. A caller reading numbers from a ';' file should take a
   // decimal comma in them, as the spreadsheet that wrote it did.
   char separator() const { return separator_; }
 
@@ -63,6 +79,10 @@ class CsvReader {
   // *err. REQUIRES: row and err are not null.
   bool next(CsvRow* row, std::string* err);
 
+  // The same, handing each field to `sink` instead of keeping it, and the
+  // row's line and width to *shape. REQUIRES: shape and err are not null.
+  bool next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err);
+
  private:
   bool fail(std::int64_t line, std::string_view what, std::string* err);
 
@@ -72,6 +92,7 @@ class CsvReader {
   char separator_ = ',';
   bool done_ = false;
   std::string error_;  // once done_, what next() reports
+  std::string unquoted_;  // a quoted field's text, each "" as one quote
 };
 
 }  // namespace plaxit

@@ -96,6 +96,25 @@ std::string decodedText(const std::string& bytes) {
   return std::string(std::istreambuf_iterator<char>(&decoder), {});
 }
 
+bool decodedFileText(const std::string& bytes, std::string* text, std::string* err) {
+  const bool marked = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  const bool little_unmarked = bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0';
+  const bool big_unmarked = bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0';
+  if ((marked || little_unmarked || big_unmarked) && bytes.size() % 2 != 0) {
+    *err = "the file ends in the middle of a UTF-16 letter (an odd count of bytes, " +
+           std::to_string(bytes.size()) + "): it was cut short";
+    return false;
+  }
+  if (little_unmarked)
+    *text = decodedText("\xFF\xFE" + bytes);
+  else if (big_unmarked)
+    *text = decodedText("\xFE\xFF" + bytes);
+  else
+    *text = decodedText(bytes);
+  return true;
+}
+
 AnswerBuffer::int_type AnswerBuffer::peekAhead(std::size_t ahead) {
   // Keep what is still to be read at the front, so the buffer holds no
   // more than the lookahead asked for.

@@ -38,6 +38,14 @@ class InputDecoder final : public std::streambuf {
 // `bytes` decoded as InputDecoder decodes a stream.
 std::string decodedText(const std::string& bytes);
 
+// A whole file that a program reads (a CSV, a JSON array) decoded as
+// decodedText() does, and UTF-16 without a byte-order mark too (cmd /u
+// writes it), recognised by a zero byte in one of its first two bytes,
+// since no text in UTF-8 holds one. Returns false and sets *err when UTF-16
+// ends in the middle of a unit (an odd count of bytes): its last letter
+// would be lost.
+bool decodedFileText(const std::string& bytes, std::string* text, std::string* err);
+
 // A buffer over `source` that can look any number of characters ahead
 // without taking them.
 class AnswerBuffer final : public std::streambuf {

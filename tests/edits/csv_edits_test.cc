@@ -19,6 +19,15 @@ using testing::imageOf;
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The edits of `csv`, appended to *edits.
+bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
+                  std::vector<RecordEdit>* edits, std::string* err) {
+  EditsRead read;
+  const bool ok = plaxit::editsFromCsv(csv, records, false, &read, err);
+  edits->insert(edits->end(), read.edits.begin(), read.edits.end());
+  return ok;
+}
+
 // The example level's CSV as plaxit-list writes it, as rows of cells.
 Rows exportedRows(LevelImage& image) {
   std::ostringstream csv;
@@ -136,16 +145,12 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
                                  "room of 11 letters can become gablegarden"},
       {2, "number", "9", "line 3, column number: '9' is no record of the level (it has 5)"},
       {2, "number", "two", "line 3, column number: 'two' is no record of the level (it has 5)"},
-      {2, "fingerprint", "x000000000000",
+      {2, "fingerprint", "h000000000000",
        "line 3: record 2 of the level is not what this row describes (its fingerprint differs)"},
       {2, "offset", "60", "line 3: record 2 of the level is not what this row describes (its "
                           "offset differs)"},
       {2, "tag", "OBJE", "line 3: record 2 of the level is not what this row describes (its tag "
                          "differs)"},
-      {2, "label", "spitfire_2", "line 3: record 2 of the level is not what this row describes "
-                                 "(its label differs)"},
-      {2, "label", "''spitfire_1", "line 3: record 2 of the level is not what this row "
-                                   "describes (its label differs)"},  // one guard at most
   };
   for (const auto& c : cases) {
     Rows rows = exportedRows(image);
@@ -163,8 +168,8 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
   EXPECT_EQ("line 1: the column x stands twice", err);
   // A decimal comma in a file separated by commas makes two cells.
   EXPECT_FALSE(editsFromCsv("number,x\n2,4,5\n", records, &edits, &err));
-  EXPECT_EQ("line 2: the row has 3 cells, the first line names 2 columns (a decimal comma in a "
-            "file separated by commas makes two cells of one number)",
+  EXPECT_EQ("line 2 has 3 cells, the header 2: the file was probably opened with more than one "
+            "separator ticked",
             err);
   EXPECT_FALSE(editsFromCsv("number,x,y\n2,4\n", records, &edits, &err));
   EXPECT_EQ(0u, err.find("line 2: the row has 2 cells, the first line names 3 columns")) << err;

@@ -13,6 +13,7 @@ import os
 import shutil
 import stat
 import struct
+import subprocess
 import tempfile
 import unittest
 
@@ -66,7 +67,8 @@ class SpreadsheetTest(Folder):
 
         status, out, err = self.set("--csv", "edited.csv", "-o", "by-csv.level", "dock.level")
         self.assertEqual((0, b""), (status, err))
-        self.assertTrue(out.endswith(lines("(over)writing output file by-csv.level")), out)
+        self.assertTrue(out.endswith(lines("(over)writing output file by-csv.level",
+                                           "2 objects changed (3 values)")), out)
         status, _, err = self.set("-o", "by-arguments.level", "dock.level", "2", "y=10.5",
                                   "room=gablegarden", "5", "x=12")
         self.assertEqual((0, b""), (status, err))
@@ -120,6 +122,98 @@ class SpreadsheetTest(Folder):
         status, _, err = self.set("--csv", "hostile.csv", "hostile.level")
         self.assertEqual((0, b""), (status, err))
         self.assertEqual(level, read(self.path("hostile.level.plaxed")))
+
+
+class RoundTripTest(Folder):
+    def test_a_jq_filter_goes_back_through_json(self):
+        status, listed, err = self.list("--json", "dock.level")
+        self.assertEqual((0, b""), (status, err))
+        done = subprocess.run(["jq", 'map(select(.room=="hangar" or .room=="garage") | .x += 100)'],
+                              input=listed, stdout=subprocess.PIPE, check=True)
+        status, out, err = self.set("--json", "-", "-o", "by-json.level", "dock.level",
+                                    answers=done.stdout)
+        self.assertEqual((0, b""), (status, err))
+        self.assertTrue(out.endswith(lines("2 objects changed (2 values)")), out)
+        status, _, err = self.set("-o", "by-arguments.level", "dock.level", "1", "x+=100", "5",
+                                  "x+=100")
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(read(self.path("by-arguments.level")), read(self.path("by-json.level")))
+
+    @posix_only
+    def test_standard_input_that_breaks_off_writes_nothing(self):
+        # A read of a folder fails (EISDIR) after any rows could have come.
+        folder = os.open(self.dir, os.O_RDONLY)
+        self.addCleanup(os.close, folder)
+        done = subprocess.run(support.command_for(["--csv", "-", "dock.level"], (),
+                                                  support.ARGS.plaxit_set),
+                              cwd=self.dir, stdin=folder, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(1, done.returncode, done.stderr)
+        self.assertIn(b"standard input broke off before its end; nothing was written",
+                      done.stderr)
+        self.assertFalse(os.path.exists(self.path("dock.level.plaxed")))
+
+    def test_spreadsheet_forms_of_the_file_apply_only_the_edited_cell(self):
+        # As LibreOffice saves the two forms after an import with its default
+        # separators (comma, semicolon and tab ticked): en-US keeps the comma
+        # form; de-DE saves the semicolon form back separated by commas, its
+        # decimal commas quoted. Labels that look like numbers come back as
+        # numbers. Then Excel's General format, a page's partial file, and
+        # UTF-16 without a byte-order mark.
+        status, out, err = self.list("--csv", "dock.level")
+        self.assertEqual((0, b""), (status, err))
+        comma = strict_csv(out)
+        status, out, err = self.list("--csv=semicolon", "dock.level")
+        semicolon = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline=""),
+                                    delimiter=";", strict=True))
+        header = comma[0]
+        x = header.index("x")
+
+        def saved(rows, delimiter=","):
+            text = io.StringIO(newline="")
+            csv.writer(text, delimiter=delimiter, lineterminator="\n").writerows(rows)
+            return text.getvalue().encode("utf-8")
+
+        def edited(rows, cell):
+            rows = [list(row) for row in rows]
+            rows[5][rows[0].index("x")] = cell
+            return rows
+
+        def general(rows):
+            rows = [list(row) for row in rows]
+            for row in rows[1:]:
+                for i in range(header.index("x"), header.index("rz") + 1):
+                    value = float(row[i])
+                    if len(row[i]) > 11:
+                        row[i] = ("%.5E" % value) if abs(value) >= 1e11 else \
+                            ("%.8f" % value).rstrip("0")
+            return rows
+
+        partial = [["number", "fingerprint", "x"]] + [
+            [row[0], row[header.index("fingerprint")], row[x]] for row in comma[1:]]
+        forms = {
+            "libreoffice-en-US.csv": saved(edited(comma, "12")),
+            "libreoffice-de-DE.csv": saved(edited(semicolon, "12")),
+            "excel-general.csv": saved(general(edited(comma, "12"))),
+            "page.csv": saved(edited(partial, "12")),
+            "cmd-u.csv": saved(edited(comma, "12"), "\t").decode().encode("utf-16-le"),
+        }
+        status, _, err = self.set("-o", "by-arguments.level", "dock.level", "5", "x=12")
+        self.assertEqual((0, b""), (status, err))
+        for name, data in forms.items():
+            with self.subTest(name):
+                write(self.path(name), data)
+                status, out, err = self.set("--csv", name, "-o", "out.level", "dock.level")
+                self.assertEqual((0, b""), (status, err))
+                self.assertTrue(out.endswith(lines("(over)writing output file out.level",
+                                                   "1 object changed (1 value)")), out)
+                self.assertEqual(read(self.path("by-arguments.level")),
+                                 read(self.path("out.level")))
+        # As written, Excel's rounded cells are edits too.
+        status, out, err = self.set("--csv", "excel-general.csv", "--as-written", "-n",
+                                    "dock.level")
+        self.assertEqual(0, status, err)
+        self.assertNotIn(b"1 object changed (1 value)", out)
 
 
 class ChainedEditsTest(Folder):

@@ -263,7 +263,8 @@ class CompanionTest(unittest.TestCase):
 
         status, out, err = self.set(level, "2", "y=10.5")
         self.assertEqual((0, b""), (status, err))
-        self.assertTrue(out.endswith(lines("(over)writing output file " + level + ".plaxed")))
+        self.assertTrue(out.endswith(lines("(over)writing output file " + level + ".plaxed",
+                                           "1 object changed (1 value)")), out)
         by_set = read(os.path.join(self.dir, level + ".plaxed"))
         # plaxit's own walk, given the same edit as answers, writes the same.
         status, _, err = run([level], self.dir, b"0 3 10.5 1")

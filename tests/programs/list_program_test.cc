@@ -210,7 +210,7 @@ TEST(ListProgramTest, JsonReadsBackAsTheRecordsStand) {
       "[\n{\"number\":1,\"offset\":4,\"tag\":\"OBJE\",\"label\":\"\\\"q\\\"\\\\\\\\ "
       "Caf\\\\xE9\\u001b\\u009b\\u202e\",\"room\":\"hangar\",\"type\":\"box\",\"name\":null,"
       "\"x\":0.1,\"y\":-0.0,\"z\":1e-45,\"rx\":\"inf\",\"ry\":\"-inf\",\"rz\":\"nan\","
-      "\"inside\":null,\"fingerprint\":\"x";
+      "\"inside\":null,\"fingerprint\":\"h";
   EXPECT_EQ(first, listed.out.substr(0, first.size()));
   EXPECT_NE(std::string::npos, listed.out.find(",\n{\"number\":2,"));
   EXPECT_NE(std::string::npos, listed.out.find("\"name\":\"spit01\",\"x\":1.5,\"y\":-2.0,"));

@@ -76,7 +76,8 @@ TEST(SetProgramTest, ShowsEachChangedRecordBeforeAndAfter) {
       "before  4     169  MODL  ops         XYZ          radarABCDEFGHIJKLMNOPQRSTUVWXYZ  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
       // z = 0 writes four zero bytes where the type ran on.
       "after   4     169  MODL  ops         XYZ          radarABCDEFG                     inner     194.256  50757.3           0  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
-      "(over)writing output file " + dir.file("dock.level.plaxed") + "\n",
+      "(over)writing output file " + dir.file("dock.level.plaxed") + "\n"
+      "2 objects changed (3 values)\n",
       result.out);
   EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
             result.err);
@@ -190,7 +191,7 @@ TEST(SetProgramTest, ADryRunAndAQuietRun) {
   EXPECT_NE(std::string::npos, result.out.find("after   2      59  MODL  spitfire_1"));
   EXPECT_NE(std::string::npos, result.out.find("  35  "));
   EXPECT_EQ("(dry run: nothing written; without -n the output file would be " + level +
-                ".plaxed)\n",
+                ".plaxed)\n1 object changed (1 value)\n",
             result.out.substr(result.out.rfind("(dry run")));
   EXPECT_EQ("dock.level\n", dir.listing());
   // A dry run checks every argument as a real one does.

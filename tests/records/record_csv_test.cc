@@ -54,7 +54,7 @@ TEST(RecordCsvTest, ReadsBackAsTheRecordsStand) {
   // Numbers read back as the very floats.
   EXPECT_EQ((std::vector<std::string>{"1.5", "-2", "1000", "0", "90", "-0.25"}),
             std::vector<std::string>(rows[2].begin() + 7, rows[2].begin() + 13));
-  EXPECT_EQ("x", rows[1][14].substr(0, 1));
+  EXPECT_EQ("h", rows[1][14].substr(0, 1));
   EXPECT_EQ(13u, rows[1][14].size());
   EXPECT_NE(rows[1][14], rows[2][14]);
   // Lines end in CR LF on every system, here three and the room's own.
@@ -103,7 +103,7 @@ TEST(RecordCsvTest, TheSemicolonFormOpensInADecimalCommaSpreadsheet) {
   while (auto found = scan.next()) writeCsvRow(csv, *found, kSemicolonCsv);
   const std::string text = csv.str();
   EXPECT_EQ(0u, text.find("\xEF\xBB\xBFnumber;offset;tag;label;"));
-  EXPECT_NE(std::string::npos, text.find(";\"a;b,c\";hangar;jet;spit01;1,5;-2;1000;0;90;-0,25;;x"))
+  EXPECT_NE(std::string::npos, text.find(";\"a;b,c\";hangar;jet;spit01;\"1,5\";-2;1000;0;90;\"-0,25\";;h"))
       << text;
   const auto rows = rowsOf(text);
   ASSERT_EQ(2u, rows.size());

@@ -1,0 +1,299 @@
+#include "edits/edit_rows.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "edits/display_rounding.h"
+#include "edits/record_edit.h"
+#include "records/record_csv.h"
+#include "text/number_text.h"
+#include "text/quoted_text.h"
+#include "text/utf8_text.h"
+
+namespace plaxit {
+
+namespace {
+
+// A cell as a message shows it: quoted, and cut, so that a huge cell does
+// not flood the terminal.
+std::string shown(std::string_view cell) { return inQuotes(cutToWidth(cell, 40)); }
+
+std::string key(Column column) {
+  return std::string(kColumns[static_cast<std::size_t>(column)].key);
+}
+
+// `text` (UTF-8) as a spreadsheet re-encodes it when it opens the file as
+// Windows-1252 and saves it as UTF-8: each byte of a letter beyond ASCII
+// becomes a letter of its own ("é" becomes "Ã©").
+std::string readAsWindows1252(std::string_view text) {
+  std::string out;
+  for (char c : text) out += windows1252Text(std::string_view(&c, 1));
+  return out;
+}
+
+bool isReencoded(std::string_view cell, std::string_view level_text) {
+  const std::string escaped = escapedText(level_text);
+  return cell != escaped && unguardedText(cell) == readAsWindows1252(csvText(escaped)) &&
+         escaped != readAsWindows1252(escaped);
+}
+
+std::string reencodedMessage(const std::string& where, Column column, int number) {
+  return where + ", column " + key(column) + ": the cell holds record " +
+         std::to_string(number) + "'s " + key(column) +
+         " re-encoded by a spreadsheet (its UTF-8 letters read as Windows-1252 and saved "
+         "again): open the CSV as UTF-8 (65001), as the README says, and save it as CSV UTF-8";
+}
+
+// The texts plaxit-list writes for the numbers that are none.
+std::optional<float> specialNumber(std::string_view text) {
+  if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
+  if (text == "inf") return std::numeric_limits<float>::infinity();
+  if (text == "-inf") return -std::numeric_limits<float>::infinity();
+  return std::nullopt;
+}
+
+bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool sameEdits(const std::vector<RecordEdit>& a, std::size_t a_begin, std::size_t a_end,
+               const std::vector<RecordEdit>& b, std::size_t b_begin) {
+  if (a_end - a_begin != b.size() - b_begin) return false;
+  for (std::size_t i = a_begin; i < a_end; ++i) {
+    bool found = false;
+    for (std::size_t j = b_begin; j < b.size(); ++j)
+      if (b[j].field == a[i].field &&
+          (a[i].field->kind == FieldKind::kRoom || sameValue(a[i].value, b[j].value)))
+        found = true;
+    if (!found) return false;
+  }
+  return true;
+}
+
+std::string plural(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::string* err) {
+  auto differs = [&](Column column) {
+    *err = row.where + ": record " + std::to_string(found.number) +
+           " of the level is not what this row describes (its " + key(column) +
+           " differs): the file was made from another level, or before later changes of "
+           "this one; list the level again and make the changes there";
+    return false;
+  };
+  bool fingerprint_holds = false;
+  if (const std::optional<EditCell>& fingerprint = row.cell(Column::kFingerprint)) {
+    if (fingerprint->text == recordFingerprint(found)) {
+      fingerprint_holds = true;
+    } else if (fingerprint->text == olderFingerprint(found)) {
+      older_fingerprints_ = true;  // covers neither offset nor label: those are checked
+    } else {
+      return differs(Column::kFingerprint);
+    }
+  }
+  for (Column column : {Column::kOffset, Column::kTag, Column::kLabel}) {
+    const std::optional<EditCell>& cell = row.cell(column);
+    if (!cell) continue;
+    if (column == Column::kLabel && fingerprint_holds) continue;
+    const std::string exported = csvCell(found, column);
+    if (cell->text == exported ||
+        (column == Column::kLabel &&
+         unguardedText(cell->text) == escapedText(found.record.label())))
+      continue;
+    if (column == Column::kLabel && isReencoded(cell->text, found.record.label())) {
+      *err = reencodedMessage(row.where, column, found.number);
+      return false;
+    }
+    return differs(column);
+  }
+  return true;
+}
+
+bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const ColumnInfo& column,
+                               RecordEdit* edit, bool* changed, std::string* err) {
+  const EditCell& cell = *row.cell(column.column);
+  const float stored = numberOf(found.record, *column.field);
+  *changed = false;
+  if (!cell.number && cell.text == shortestNumber(stored)) return true;
+
+  float value = 0;
+  std::string text = cell.text;
+  if (cell.number) {
+    // Half a unit in the last place above the largest float: from here on
+    // the double rounds to infinity.
+    static const double kBeyondFloat =
+        double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
+    if (!(std::fabs(*cell.number) < kBeyondFloat)) {
+      *err = edit->source + ": " + shown(text) + ": the number is too large for a float";
+      return false;
+    }
+    value = static_cast<float>(*cell.number);
+  } else if (const std::optional<float> special = specialNumber(text)) {
+    value = *special;
+  } else {
+    // A decimal comma: from a spreadsheet in a decimal-comma locale, in a
+    // ';' file, or quoted in a ',' file.
+    if (text.find('.') == std::string::npos && text.find(',') != std::string::npos)
+      for (char& c : text)
+        if (c == ',') c = '.';
+    std::string reason;
+    if (!parseNumber(text, &value, &reason)) {
+      *err = edit->source + ": " + shown(cell.text) + ": " + reason;
+      return false;
+    }
+  }
+  if (sameValue(value, stored)) return true;
+
+  if (!reading_.as_written && !cell.number && std::isfinite(value)) {
+    double exact = 0;
+    std::string reason;
+    parseNumber(text, &exact, &reason);  // read as a float above, so it reads
+    const std::optional<int>& decimals =
+        reading_.column_decimals[static_cast<std::size_t>(column.column)];
+    if (decimals && shownDecimals(text) == decimals && roundsTo(exact, stored, *decimals)) {
+      ++rounded_to_decimals_[*decimals];
+      return true;
+    }
+    if (reading_.general_form && isGeneralForm(text, exact, stored)) {
+      ++rounded_general_;
+      return true;
+    }
+    // A record inside another: its "numbers" are often bytes of the other's
+    // texts, which no one edits to a value this close.
+    if (found.inside != 0 && roundsAtOwnPrecision(text, exact, stored)) {
+      ++rounded_inside_;
+      return true;
+    }
+  }
+  edit->value = value;
+  *changed = true;
+  return true;
+}
+
+bool EditRowReader::read(EditRow& row, std::string* err) {
+  const std::optional<EditCell>& number_cell = row.cell(Column::kNumber);
+  const std::string number_text = number_cell ? number_cell->text : std::string();
+  int number = 0;
+  std::string reason;
+  double parsed = 0;
+  if (!parseNumber(number_text, &parsed, &reason) || parsed != std::floor(parsed) ||
+      parsed < 1 || parsed > static_cast<double>(records_.size()) ||
+      number_text.find_first_not_of("0123456789") != std::string::npos) {
+    *err = row.where + ", column number: " + shown(number_text) +
+           " is no record of the level (it has " + std::to_string(records_.size()) + ")";
+    return false;
+  }
+  number = static_cast<int>(parsed);
+  const FoundRecord& found = records_[static_cast<std::size_t>(number - 1)];
+  if (!checkDescribes(row, found, err)) return false;
+
+  const std::size_t begin = edits_.size();
+  for (const ColumnInfo& column : kColumns) {
+    if (column.field == nullptr || !row.cell(column.column)) continue;
+    const std::string& given = row.cell(column.column)->text;
+    RecordEdit edit;
+    edit.number = number;
+    edit.field = column.field;
+    edit.source = row.where + ", column " + std::string(column.key);
+    if (column.field->kind == FieldKind::kRoom) {
+      if (given == csvCell(found, column.column) ||
+          unguardedText(given) == escapedText(found.record.room()))
+        continue;
+      if (isReencoded(given, found.record.room())) {
+        *err = reencodedMessage(row.where, column.column, number);
+        return false;
+      }
+      if (given != kGableGarden) {
+        *err = edit.source + ": " + shown(given) + ": " + std::string(kOnlyGableGarden);
+        return false;
+      }
+      std::string why;
+      if (!checkGableGarden(number, found.record, &why)) {
+        *err = edit.source + ": " + why;
+        return false;
+      }
+    } else {
+      bool changed = false;
+      if (!readNumber(row, found, column, &edit, &changed, err)) return false;
+      if (!changed) continue;
+    }
+    edits_.push_back(std::move(edit));
+  }
+
+  FirstRow& first = rows_of_record_[static_cast<std::size_t>(number)];
+  if (!first.seen) {
+    first = FirstRow{row.where, begin, edits_.size(), true};
+    return true;
+  }
+  // Another row for the same record: one edit if it says the same.
+  const bool same = sameEdits(edits_, first.begin, first.end, edits_, begin);
+  edits_.resize(begin);
+  if (same) return true;
+  *err = first.where + " and " + row.where + " both stand for record " +
+         std::to_string(number) + " with different changes; keep one of them";
+  return false;
+}
+
+bool EditRowReader::finish(EditsRead* read, std::string* err) {
+  // Records that overlap: the bytes each row's edits write, by offset.
+  struct Written {
+    char byte;
+    int number;
+  };
+  std::map<std::int64_t, Written> written;
+  for (const RecordEdit& edit : edits_) {
+    const FoundRecord& found = records_[static_cast<std::size_t>(edit.number - 1)];
+    std::int64_t at = found.record.offset();
+    std::string bytes;
+    if (edit.field->kind == FieldKind::kRoom) {
+      at += 32;
+      bytes = std::string(kGableGarden);
+    } else {
+      std::size_t index = 0;
+      while (&kNumberFields[index] != edit.field) ++index;
+      at += 8 + 4 * static_cast<std::int64_t>(index);
+      const auto bits = std::bit_cast<std::uint32_t>(edit.value);
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>(bits >> (8 * i));
+    }
+    for (char byte : bytes) {
+      const auto [it, inserted] = written.try_emplace(at, Written{byte, edit.number});
+      if (!inserted && it->second.number != edit.number && it->second.byte != byte) {
+        const int other = it->second.number;
+        *err = rows_of_record_[static_cast<std::size_t>(other)].where + " and " +
+               rows_of_record_[static_cast<std::size_t>(edit.number)].where +
+               " change records " + std::to_string(other) + " and " +
+               std::to_string(edit.number) + ", which overlap, and write the byte at offset " +
+               std::to_string(at) + " two ways; change one of them only";
+        return false;
+      }
+      ++at;
+    }
+  }
+
+  read->edits = std::move(edits_);
+  const std::string left =
+      ": they were left unchanged; --as-written applies them";
+  for (const auto& [decimals, count] : rounded_to_decimals_)
+    read->notes.push_back(plural(count, "cell holds", "cells hold") +
+                          " the level's values rounded to " +
+                          plural(static_cast<std::size_t>(decimals), "decimal", "decimals") +
+                          ", as a spreadsheet's number format writes them" + left);
+  if (rounded_general_ != 0)
+    read->notes.push_back(plural(rounded_general_, "cell holds", "cells hold") +
+                          " the level's values rounded to 11 characters, as a spreadsheet's "
+                          "General format writes them" + left);
+  if (rounded_inside_ != 0)
+    read->notes.push_back(plural(rounded_inside_, "cell", "cells") +
+                          " of objects that lie inside others hold their values rounded as "
+                          "shown" + left);
+  if (older_fingerprints_)
+    read->notes.push_back(
+        "warning: the fingerprints are of an older plaxit-list; they were checked, but list "
+        "the level again before the next changes");
+  return true;
+}
+
+}  // namespace plaxit

@@ -1,0 +1,100 @@
+#include "edits/json_edits.h"
+
+#include <nlohmann/json.hpp>
+
+#include "text/number_text.h"
+#include "text/quoted_text.h"
+#include "text/utf8_text.h"
+
+namespace plaxit {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The keys plaxit-list writes that carry no edit.
+bool isIgnoredKey(std::string_view key) {
+  return key == "offset" || key == "tag" || key == "label" || key == "type" ||
+         key == "name" || key == "inside";
+}
+
+std::string numberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+bool readElement(const Json& element, const std::string& where, EditRow* row,
+                 std::string* err) {
+  if (!element.is_object()) {
+    *err = where + ": not an object";
+    return false;
+  }
+  for (const auto& [name, value] : element.items()) {
+    const std::string at = where + ", key " + inQuotes(cutToWidth(name, 40));
+    if (isIgnoredKey(name)) continue;
+    const ColumnInfo* column = columnKeyed(name);
+    if (column == nullptr) {
+      *err = at + ": unknown key (the keys that change an object are number, fingerprint, "
+                  "x, y, z, rx, ry, rz and room)";
+      return false;
+    }
+    EditCell cell;
+    if (value.is_number()) {
+      cell.number = value.get<double>();
+      cell.text = value.is_number_float() ? numberText(*cell.number) : value.dump();
+      if (column->column == Column::kNumber) cell.number.reset();
+    } else if (value.is_string()) {
+      cell.text = value.get<std::string>();
+    } else {
+      *err = at + ": " + cutToWidth(value.dump(), 40) + " is neither a number nor a string";
+      return false;
+    }
+    const bool wants_number = column->field != nullptr && column->field->kind != FieldKind::kRoom;
+    if (wants_number && !cell.number && cell.text != "nan" && cell.text != "inf" &&
+        cell.text != "-inf") {
+      *err = at + ": " + inQuotes(cutToWidth(cell.text, 40)) +
+             " is not a number (the strings taken are \"nan\", \"inf\" and \"-inf\")";
+      return false;
+    }
+    if (!wants_number && cell.number) {
+      *err = at + ": a number where a string is expected";
+      return false;
+    }
+    row->cell(column->column) = std::move(cell);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& records,
+                   EditsRead* read, std::string* err) {
+  Json array;
+  try {
+    array = Json::parse(json);
+  } catch (const Json::exception& e) {
+    *err = std::string("not JSON: ") + e.what();
+    return false;
+  }
+  if (!array.is_array()) {
+    *err = "the JSON is not an array of objects, as plaxit-list --json writes";
+    return false;
+  }
+  EditReading reading;
+  reading.as_written = true;  // a script writes numbers in full
+  EditRowReader rows(records, reading);
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    EditRow row;
+    row.where = "object " + std::to_string(i + 1);
+    if (!readElement(array[i], row.where, &row, err)) return false;
+    if (!row.cell(Column::kNumber)) {
+      *err = row.where + ": no key number";
+      return false;
+    }
+    if (!rows.read(row, err)) return false;
+  }
+  return rows.finish(read, err);
+}
+
+}  // namespace plaxit
