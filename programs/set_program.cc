@@ -138,16 +138,18 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
 }
 
 // Reads the CSV of `call` (a file, or standard input for "-") into `*text`.
-bool readCsvText(const SetCall& call, ProgramStreams& streams, std::string* text) {
+// Sets `*cut` when it is UTF-16 that ends in the middle of a unit.
+bool readCsvText(const SetCall& call, ProgramStreams& streams, std::string* text, bool* cut) {
   if (argumentText(*call.csv) == "-") {
     text->assign(std::istreambuf_iterator<char>(streams.in), {});
+    *cut = endedInsideUnit(streams.in.rdbuf());
     return true;
   }
   SystemError error;
   std::string bytes;
   if (readWholeFile(*call.csv, &bytes, &error)) {
     // In UTF-16 too, as Windows PowerShell's > writes a file.
-    *text = decodedText(bytes);
+    *text = decodedText(bytes, cut);
     return true;
   }
   writeFileError(streams, kProgram, *call.csv, "cannot be read: " + error.reason);
@@ -185,7 +187,15 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   std::vector<RecordEdit>& edits = call.edits;
   if (call.csv) {
     std::string text, err;
-    if (!readCsvText(call, streams, &text)) return kExitFailure;
+    bool cut = false;
+    if (!readCsvText(call, streams, &text, &cut)) return kExitFailure;
+    if (cut) {
+      // Its last byte is no character: a row would be read without it.
+      writeFileError(streams, kProgram, *call.csv,
+                     "the end of the file: it stops in the middle of a UTF-16 character "
+                     "(an odd number of bytes); nothing was written");
+      return kExitUsage;
+    }
     if (!editsFromCsv(text, records, &edits, &err)) {
       writeFileError(streams, kProgram, *call.csv, err);
       return kExitUsage;
@@ -240,6 +250,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     after.reserve(changed.size());
     for (std::size_t i = 0; i < changed.size(); ++i) {
       before[i].insert(before[i].begin(), "before");
+      // An edit may have moved a zero byte that ends one of its texts.
+      rereadTexts(&numbered(changed[i]));
       after.push_back(tableCells(numbered(changed[i]), streams.out_kind));
       after.back().insert(after.back().begin(), "after");
       table.measure(before[i]);
