@@ -6,7 +6,8 @@
 #   make install PREFIX=/some/dir
 #   make test-asan       the whole suite under ASan and UBSan (clang)
 #   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
-#   make bench           the micro benchmarks and timed whole runs
+#   make bench           the micro benchmarks, the overlapping-records ratios
+#                        and timed whole runs
 #   make windows         build/windows/plaxit.exe and its companions (MinGW-w64)
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
@@ -57,6 +58,7 @@ bench: release
 	cmake --preset bench
 	cmake --build --preset bench
 	./build/bench/bench/plaxit_bench
+	bench/overlap_ratio.sh build/release
 	bench/whole_run.sh build/release/plaxit
 
 windows:

@@ -19,6 +19,14 @@ std::int64_t axisOffset(std::int64_t first, Axis axis) {
   return first + kNumberSize * static_cast<std::int64_t>(axis);
 }
 
+// The bytes of `image` from `start` up to `end`, as a text.
+std::string_view textBetween(const LevelImage& image, std::int64_t start, std::int64_t end) {
+  const unsigned char* bytes = bytesAt(image, start, end - start);
+  return bytes == nullptr ? std::string_view()
+                          : std::string_view(reinterpret_cast<const char*>(bytes),
+                                             static_cast<std::size_t>(end - start));
+}
+
 std::optional<RecordKind> tagAt(const unsigned char* bytes) {
   if (std::memcmp(bytes, kModelTag.data(), kTagSize) == 0) return RecordKind::kModel;
   if (std::memcmp(bytes, kObjectTag.data(), kTagSize) == 0) return RecordKind::kObject;
@@ -70,6 +78,12 @@ std::string_view ObjectRecord::name() const {
   return textAt(labelOffset() + static_cast<std::int64_t>(label().size()) + 1);
 }
 
+RecordTexts ObjectRecord::texts() const {
+  RecordTexts texts{typeText(), room(), label(), std::string_view()};
+  if (kind_ == RecordKind::kModel) texts.name = name();
+  return texts;
+}
+
 float ObjectRecord::numberAt(std::int64_t field_offset) const {
   const unsigned char* bytes =
       bytesAt(*image_, offset_ + field_offset, kNumberSize);
@@ -116,7 +130,8 @@ void ObjectRecord::moveToGableGarden() {
 
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
                                      TextEndFinder& room, TextEndFinder& label,
-                                     TextEndFinder& name, std::int64_t* end) {
+                                     TextEndFinder& name, RecordTexts* texts,
+                                     std::int64_t* end) {
   const unsigned char* tag = bytesAt(image, offset, kTagSize);
   if (tag == nullptr) return std::nullopt;
   const std::optional<RecordKind> kind = tagAt(tag);
@@ -124,18 +139,35 @@ std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
     return std::nullopt;
   const std::int64_t room_end = room.zeroAtOrAfter(offset + kRoomOffset);
   if (room_end < 0) return std::nullopt;
-  std::int64_t last_end = label.zeroAtOrAfter(room_end + 1);
-  if (last_end >= 0 && *kind == RecordKind::kModel)
-    last_end = name.zeroAtOrAfter(last_end + 1);
-  if (last_end < 0) return std::nullopt;
-  *end = last_end + 1;
+  const std::int64_t label_end = label.zeroAtOrAfter(room_end + 1);
+  if (label_end < 0) return std::nullopt;
+  std::int64_t name_end = label_end;
+  if (*kind == RecordKind::kModel) {
+    name_end = name.zeroAtOrAfter(label_end + 1);
+    if (name_end < 0) return std::nullopt;
+    texts->name = textBetween(image, label_end + 1, name_end);
+  } else {
+    texts->name = std::string_view();
+  }
+  const unsigned char* fixed = tag + kTypeOffset;
+  const void* type_zero =
+      std::memchr(fixed, 0, static_cast<std::size_t>(kRoomOffset - kTypeOffset));
+  const std::int64_t type_end =
+      type_zero == nullptr ? room_end
+                           : offset + kTypeOffset +
+                                 (static_cast<const unsigned char*>(type_zero) - fixed);
+  texts->type = textBetween(image, offset + kTypeOffset, type_end);
+  texts->room = textBetween(image, offset + kRoomOffset, room_end);
+  texts->label = textBetween(image, room_end + 1, label_end);
+  *end = name_end + 1;
   return ObjectRecord(&image, offset, *kind);
 }
 
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset) {
   TextEndFinder room(image), label(image), name(image);
+  RecordTexts texts;
   std::int64_t end = 0;
-  return recordAt(image, offset, room, label, name, &end);
+  return recordAt(image, offset, room, label, name, &texts, &end);
 }
 
 }  // namespace plaxit

@@ -37,6 +37,12 @@ inline constexpr std::string_view kObjectTag = "OBJE";
 
 enum class Axis { kX, kY, kZ };
 
+// A record's texts as one reading found them, byte for byte up to their
+// zero bytes: views into the image. The name of an "OBJE" record is empty.
+struct RecordTexts {
+  std::string_view type, room, label, name;
+};
+
 // The one room a record can be moved into. Its text overwrites the room
 // text in place, so only a room of exactly its length can take it.
 inline constexpr std::string_view kGableGarden = "gablegarden";
@@ -68,6 +74,8 @@ class ObjectRecord {
   std::string_view label() const;
   // REQUIRES: kind() == RecordKind::kModel.
   std::string_view name() const;
+  // All four texts, read anew: each byte of them once.
+  RecordTexts texts() const;
 
   float position(Axis axis) const;
   float rotation(Axis axis) const;
@@ -102,13 +110,16 @@ std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset);
 
 // recordAt() for a search that asks offset after offset: the zero bytes that
 // end the room, the label and the name are found by `room`, `label` and
-// `name`, which read each byte once while the offsets grow. Sets `*end` to
-// the offset just behind the record's last byte (the zero byte of its
+// `name`, which read each byte once while the offsets grow. Sets `*texts`
+// to the record's texts (the type's zero byte is the first among its fixed
+// bytes or else the room's, so no finder of its own is needed) and `*end`
+// to the offset just behind the record's last byte (the zero byte of its
 // label, or of its name for "MODL").
 // REQUIRES: the finders are built on `image`, and asked with growing offsets.
 std::optional<ObjectRecord> recordAt(LevelImage& image, std::int32_t offset,
                                      TextEndFinder& room, TextEndFinder& label,
-                                     TextEndFinder& name, std::int64_t* end);
+                                     TextEndFinder& name, RecordTexts* texts,
+                                     std::int64_t* end);
 
 }  // namespace plaxit
 

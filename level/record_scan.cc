@@ -40,8 +40,9 @@ std::optional<FoundRecord> RecordScan::next() {
     const auto offset = static_cast<std::int32_t>(from_);
     ++from_;
     std::int64_t end = 0;
+    RecordTexts texts;
     std::optional<ObjectRecord> record =
-        recordAt(image_, offset, room_end_, label_end_, name_end_, &end);
+        recordAt(image_, offset, room_end_, label_end_, name_end_, &texts, &end);
     if (!record) continue;
 
     // Offsets only grow: a holder that ends at or before this tag holds no
@@ -52,7 +53,7 @@ std::optional<FoundRecord> RecordScan::next() {
     const int number = ++count_;
     if (holders_.empty() || end > holders_.back().end)
       holders_.push_back({number, end});
-    return FoundRecord{*record, number, inside, end};
+    return FoundRecord{*record, number, inside, end, texts};
   }
 }
 

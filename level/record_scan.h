@@ -3,6 +3,17 @@
 // image as edited so far. plaxit and its companions all number and find
 // records through here, so that record N is the same record for each of
 // them.
+//
+// A scan takes time in line with the image's size whatever its bytes,
+// also where records overlap without end (a level of "OBJE" repeated, in
+// which every text runs on to the same zero byte). It reads each byte of
+// the image at most 14 times: 3 in the search for tags (once, and as the
+// neighbour of an O on either side), once in each of the three text-end
+// finders (room, label, name), and 8 as one of the 32 fixed bytes behind
+// a tag (two tags stand at least 4 bytes apart, as neither "MODL" nor
+// "OBJE" can overlap itself or the other). Its memory is that of the
+// records it returns and of the records that may still hold a later tag,
+// never a table per byte.
 #ifndef PLAXIT_LEVEL_RECORD_SCAN_H_
 #define PLAXIT_LEVEL_RECORD_SCAN_H_
 
@@ -27,7 +38,16 @@ struct FoundRecord {
   int inside;
   // The offset just behind the record's last byte.
   std::int64_t end;
+  // The record's texts as the scan found them, so that no program reads a
+  // text to its end again for each record that starts inside it. Valid
+  // until the image is edited: an edit may move a zero byte (see
+  // rereadTexts()).
+  RecordTexts texts;
 };
+
+// Reads `found`'s texts anew, after edits of the image; this reads each of
+// their bytes once more.
+inline void rereadTexts(FoundRecord* found) { found->texts = found->record.texts(); }
 
 class RecordScan {
  public:

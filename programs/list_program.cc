@@ -101,8 +101,10 @@ template <typename Each>
 std::size_t forShownRecords(LevelImage& image, const ListCall& call, Each each) {
   std::size_t shown = 0;
   RecordScan scan(image);
+  std::optional<RecordWordScan> word;
+  if (call.word) word.emplace(*call.word, image);
   while (std::optional<FoundRecord> found = scan.next()) {
-    if (call.word && !recordMentions(*found, *call.word)) continue;
+    if (word && !word->mentions(*found)) continue;
     ++shown;
     each(*found);
   }

@@ -24,6 +24,7 @@
 #include "level/record_scan.h"
 #include "cli/command_line.h"
 #include "cli/program_main.h"
+#include "records/same_texts.h"
 #include "records/word_match.h"
 #include "platform/files.h"
 
@@ -166,14 +167,14 @@ std::string hoverOf(const FoundRecord& found) {
   hover += ' ';
   hover += record.tagText();
   hover += ' ';
-  hover += headOf(record.label());
+  hover += headOf(found.texts.label);
   addHoverLine(&hover, "room: ");
-  hover += headOf(record.room());
+  hover += headOf(found.texts.room);
   addHoverLine(&hover, "type: ");
-  hover += headOf(record.typeText());
+  hover += headOf(found.texts.type);
   if (record.kind() == RecordKind::kModel) {
     addHoverLine(&hover, "name: ");
-    hover += headOf(record.name());
+    hover += headOf(found.texts.name);
   }
   addHoverLine(&hover, "position: " + numbersLine(record, FieldKind::kPosition));
   addHoverLine(&hover, "rotation: " + numbersLine(record, FieldKind::kRotation));
@@ -186,21 +187,25 @@ std::string hoverOf(const FoundRecord& found) {
 // `*named` with the coloured rooms in colour order.
 std::vector<int> roomColours(const std::vector<std::string_view>& rooms,
                              std::vector<std::string>* named) {
-  std::unordered_map<std::string_view, int> counts;
-  std::vector<std::string_view> order;  // as first seen
-  for (std::string_view room : rooms)
+  // Rooms by the index of their first mark: comparing or hashing the
+  // rooms themselves could take time with the square of the level's size.
+  const std::vector<std::size_t> first = firstEqualTexts(rooms);
+  std::unordered_map<std::size_t, int> counts;
+  std::vector<std::size_t> order;  // as first seen
+  for (std::size_t room : first)
     if (counts[room]++ == 0) order.push_back(room);
-  std::stable_sort(order.begin(), order.end(), [&](std::string_view a, std::string_view b) {
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return counts[a] > counts[b];
   });
-  std::unordered_map<std::string_view, int> colour;
+  std::unordered_map<std::size_t, int> colour;
   for (std::size_t i = 0; i < order.size() && i < kRoomColours; ++i) {
     colour[order[i]] = static_cast<int>(i);
-    named->emplace_back(order[i].empty() ? "(no name)" : headOf(order[i]));
+    const std::string_view room = rooms[order[i]];
+    named->emplace_back(room.empty() ? "(no name)" : headOf(room));
   }
   std::vector<int> colours;
   colours.reserve(rooms.size());
-  for (std::string_view room : rooms) {
+  for (std::size_t room : first) {
     const auto found = colour.find(room);
     colours.push_back(found == colour.end() ? -1 : found->second);
   }
@@ -269,8 +274,10 @@ Comparison compare(const std::vector<FoundRecord>& original,
   return comparison;
 }
 
-// The map of `records`, compared with `original` when given.
-MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records,
+// The map of `records`, the records of `image`, compared with `original`
+// when given.
+MapDocument drawMap(const MapCall& call, const LevelImage& image,
+                    const std::vector<FoundRecord>& records,
                     const std::vector<FoundRecord>* original) {
   const Plane& plane = *call.plane;
   const RecordField& across = *fieldNamed(plane.across);
@@ -293,7 +300,11 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
   rooms.reserve(records.size());
   std::size_t mentioning = 0;
   std::optional<WordMatcher> matcher;
-  if (call.word) matcher.emplace(*call.word);
+  std::optional<RecordWordScan> word_scan;
+  if (call.word) {
+    matcher.emplace(*call.word);
+    word_scan.emplace(*matcher, image);
+  }
   for (std::size_t i = 0; i < records.size(); ++i) {
     const FoundRecord& found = records[i];
     const std::string number = "#" + std::to_string(found.number);
@@ -319,14 +330,14 @@ MapDocument drawMap(const MapCall& call, const std::vector<FoundRecord>& records
         found.record.kind() == RecordKind::kModel ? MarkShape::kCircle : MarkShape::kSquare;
     mark.at = at;
     if (call.word) {
-      mark.strong = recordMentions(found, *matcher);
+      mark.strong = word_scan->mentions(found);
       mark.faint = !mark.strong;
       if (mark.strong) ++mentioning;
     }
     mark.hover = hoverOf(found);
     map.marks.push_back(std::move(mark));
     drawn.push_back(i);
-    rooms.push_back(found.record.room());
+    rooms.push_back(found.texts.room);
   }
   const std::vector<int> colours = roomColours(rooms, &map.rooms);
   for (std::size_t m = 0; m < map.marks.size(); ++m) map.marks[m].colour = colours[m];
@@ -422,7 +433,7 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
 
   std::string svg;
-  writeSvgMap(drawMap(call, records, call.from ? &original : nullptr), &svg);
+  writeSvgMap(drawMap(call, image, records, call.from ? &original : nullptr), &svg);
 
   if (to_standard_output) {
     // The same bytes as the file, LF line ends included: a standard

@@ -112,12 +112,29 @@ void appendUpToSpace(AnswerBuffer& answers, std::string* answer) {
   answer->resize(at);
 }
 
+// Sets `*unusable`, if it has not been set before, when the answers that
+// `source` decodes ended in the middle of a UTF-16 unit and the read at
+// `prompt` took the last whole character of them.
+void noteCutInput(const FoundRecord& found, std::string_view prompt,
+                  const std::streambuf* source, AnswerBuffer& buffer,
+                  std::optional<UnusableAnswer>* unusable) {
+  // Once the source has ended, looking ahead waits for nothing.
+  if (unusable->has_value() || !endedInsideUnit(source) ||
+      buffer.peekAhead(0) != std::char_traits<char>::eof())
+    return;
+  UnusableAnswer problem{found.number, std::string(prompt), "", "",
+                         UnusableAnswer::kCutCharacter};
+  problem.prompt.pop_back();  // the space after the colon
+  *unusable = std::move(problem);
+}
+
 // Shows `record` with the changes menu and applies the answers until the
 // user moves on. Returns how the user moved on. Sets `*unusable` for the
 // first answer that cannot be used as asked, if it has not been set before.
-Outcome reviewRecord(const FoundRecord& found, AnswerBuffer& buffer, std::istream& in,
-                     std::ostream& out, TerminalKind out_kind,
-                     std::optional<UnusableAnswer>* unusable) {
+// `in` reads through `buffer` from `source`, the walk's input as given.
+Outcome reviewRecord(const FoundRecord& found, const std::streambuf* source,
+                     AnswerBuffer& buffer, std::istream& in, std::ostream& out,
+                     TerminalKind out_kind, std::optional<UnusableAnswer>* unusable) {
   ObjectRecord record = found.record;
   for (;;) {
     showRecord(record, out, out_kind);
@@ -125,6 +142,7 @@ Outcome reviewRecord(const FoundRecord& found, AnswerBuffer& buffer, std::istrea
     showMenu(offers_gable_garden, out);
     writePrompt(out, "your choice: ");
     const char choice = readChoice(in);
+    noteCutInput(found, "your choice: ", source, buffer, unusable);
     if (choice == kNextChoice) return Outcome::kNextObject;
     if (choice == kSkipChoice) return Outcome::kSkipRest;
     if (choice == kGableGardenChoice && offers_gable_garden)
@@ -138,19 +156,31 @@ Outcome reviewRecord(const FoundRecord& found, AnswerBuffer& buffer, std::istrea
     const bool already_failed = in.fail();
     const bool read = readNumber(in, &value, &too_large, &taken);
     if (read) setNumber(record, number->field, value);
-    if (unusable->has_value() || already_failed) continue;
+    if (unusable->has_value() || already_failed) {
+      noteCutInput(found, number->prompt, source, buffer, unusable);
+      continue;
+    }
 
-    // Whether this answer is what the user meant: a number directly
-    // followed by a comma and a digit was meant with a decimal comma.
-    UnusableAnswer problem{found.number, number->prompt, taken, UnusableAnswer::kNotANumber};
+    // Whether this answer is what the user meant: the number is read as
+    // designed, then the next character is looked at without taking it.
+    // Only white space or the end of the answers may follow a number; a
+    // comma and a digit mean a decimal comma.
+    UnusableAnswer problem{found.number, number->prompt, taken, taken,
+                           UnusableAnswer::kNotANumber};
     problem.prompt.pop_back();  // the space after the colon
     if (read) {
-      if (buffer.peekAhead(0) != ',' || !isDigit(buffer.peekAhead(1))) continue;
-      problem.why = UnusableAnswer::kDecimalComma;
+      const auto next = buffer.peekAhead(0);
+      if (next == std::char_traits<char>::eof() || isWhiteSpace(next)) {
+        noteCutInput(found, number->prompt, source, buffer, unusable);
+        continue;
+      }
+      problem.why = next == ',' && isDigit(buffer.peekAhead(1)) ? UnusableAnswer::kDecimalComma
+                                                                : UnusableAnswer::kMoreBehind;
     } else if (too_large) {
       problem.why = UnusableAnswer::kTooLarge;
     } else if (taken.empty() && buffer.peekAhead(0) == std::char_traits<char>::eof()) {
-      problem.why = UnusableAnswer::kEnded;
+      problem.why = endedInsideUnit(source) ? UnusableAnswer::kCutCharacter
+                                            : UnusableAnswer::kEnded;
     }
     appendUpToSpace(buffer, &problem.answer);
     *unusable = std::move(problem);
@@ -168,7 +198,8 @@ std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
   std::optional<UnusableAnswer> unusable;
   RecordScan scan(image);
   while (std::optional<FoundRecord> found = scan.next()) {
-    if (reviewRecord(*found, buffer, answers, out, out_kind, &unusable) == Outcome::kSkipRest)
+    if (reviewRecord(*found, in.rdbuf(), buffer, answers, out, out_kind, &unusable) ==
+        Outcome::kSkipRest)
       break;
   }
   return unusable;

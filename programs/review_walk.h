@@ -23,11 +23,19 @@ struct UnusableAnswer {
   int object = 0;       // the object's number in the walk, 1 for the first
   std::string prompt;   // "change y position to:"
   std::string answer;   // as read up to the next white space, at most 40 characters
+  std::string number;   // the characters taken as the number, for kMoreBehind
   enum Why {
     kNotANumber,    // no complete number stood there
     kTooLarge,      // the number is beyond the range of a float
     kEnded,         // the input ended at the prompt
     kDecimalComma,  // a number directly followed by a comma and a digit
+    // A number directly followed by another character that is not white
+    // space ("0x1p3", "10.5m", "5x"): the number was stored as far as it
+    // went, and the rest read as further answers.
+    kMoreBehind,
+    // A UTF-16 input that ended in the middle of a unit, met at the prompt:
+    // its last byte was left out.
+    kCutCharacter,
   } why = kNotANumber;
 };
 

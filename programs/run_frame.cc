@@ -55,6 +55,8 @@ void showUnusableAnswer(ProgramStreams& streams, const UnusableAnswer& answer) {
   line += ": ";
   if (answer.why == UnusableAnswer::kEnded) {
     line += "the answers ended at ";
+  } else if (answer.why == UnusableAnswer::kCutCharacter) {
+    line += "the answers (UTF-16) end in the middle of a character at ";
   } else {
     line += "answer \"";
     line += answer.answer;
@@ -75,6 +77,14 @@ void showUnusableAnswer(ProgramStreams& streams, const UnusableAnswer& answer) {
               "was read as further answers";
       writeTextLine(streams.err, streams.err_kind, line);
       return;
+    case UnusableAnswer::kMoreBehind:
+      line += " has more behind its number: " + answer.number +
+              " was stored, and the rest was read as further answers";
+      writeTextLine(streams.err, streams.err_kind, line);
+      return;
+    case UnusableAnswer::kCutCharacter:
+      line += ": its last byte was left out";
+      break;
   }
   line += "; the remaining objects were passed unchanged";
   writeTextLine(streams.err, streams.err_kind, line);

@@ -191,6 +191,13 @@ std::optional<int> readEditsText(const std::filesystem::path& path, ProgramStrea
                  "standard input broke off before its end; nothing was written");
       return kExitFailure;
     }
+    if (endedInsideUnit(streams.in.rdbuf())) {
+      // Its last byte is no character: a row would be read without it.
+      writeError(streams, kProgram,
+                 "standard input ends in the middle of a UTF-16 letter (an odd count of "
+                 "bytes): it was cut short; nothing was written");
+      return kExitUsage;
+    }
   } else {
     SystemError error;
     if (!readWholeFile(path, &bytes, &error)) {
@@ -331,6 +338,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     after.reserve(changed.size());
     for (std::size_t i = 0; i < changed.size(); ++i) {
       before[i].insert(before[i].begin(), "before");
+      // An edit may have moved a zero byte that ends one of its texts.
+      rereadTexts(&numbered(changed[i]));
       after.push_back(tableCells(numbered(changed[i]), streams.out_kind));
       after.back().insert(after.back().begin(), "after");
       table.measure(before[i]);

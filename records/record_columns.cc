@@ -30,16 +30,16 @@ const ColumnInfo* columnKeyed(std::string_view key) {
 }
 
 std::string_view recordText(const FoundRecord& found, Column column) {
-  const ObjectRecord& record = found.record;
+  const RecordTexts& texts = found.texts;
   switch (column) {
     case Column::kLabel:
-      return record.label();
+      return texts.label;
     case Column::kRoom:
-      return record.room();
+      return texts.room;
     case Column::kType:
-      return record.typeText();
+      return texts.type;
     case Column::kName:
-      return record.kind() == RecordKind::kModel ? record.name() : std::string_view();
+      return texts.name;
     default:
       return std::string_view();
   }

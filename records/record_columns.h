@@ -69,7 +69,8 @@ static_assert([] {
 const ColumnInfo* columnKeyed(std::string_view key);
 
 // The text of a text column (label, room, type, name) as the level holds
-// it, byte for byte; the name of an "OBJE" record, which has none, is empty.
+// it, byte for byte, as the scan found it (see FoundRecord::texts); the
+// name of an "OBJE" record, which has none, is empty.
 // REQUIRES: `column` is one of those four.
 std::string_view recordText(const FoundRecord& found, Column column);
 

@@ -19,9 +19,11 @@ int InputDecoder::nextUnit() {
   if (pending_ >= 0) return std::exchange(pending_, -1);
   const int_type first = source_->sbumpc();
   const int_type second = source_->sbumpc();
-  if (traits_type::eq_int_type(first, traits_type::eof()) ||
-      traits_type::eq_int_type(second, traits_type::eof()))
-    return -1;  // a lone last byte is no unit
+  if (traits_type::eq_int_type(first, traits_type::eof())) return -1;
+  if (traits_type::eq_int_type(second, traits_type::eof())) {
+    ended_inside_unit_ = true;  // a lone last byte is no unit
+    return -1;
+  }
   const int low = encoding_ == Encoding::kUtf16Little ? first : second;
   const int high = encoding_ == Encoding::kUtf16Little ? second : first;
   return high << 8 | low;
@@ -90,10 +92,17 @@ InputDecoder::int_type InputDecoder::underflow() {
   return fill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
-std::string decodedText(const std::string& bytes) {
+bool endedInsideUnit(const std::streambuf* buffer) {
+  const auto* decoder = dynamic_cast<const InputDecoder*>(buffer);
+  return decoder != nullptr && decoder->endedInsideUnit();
+}
+
+std::string decodedText(const std::string& bytes, bool* ended_inside_unit) {
   std::stringbuf source(bytes);
   InputDecoder decoder(&source);
-  return std::string(std::istreambuf_iterator<char>(&decoder), {});
+  std::string text(std::istreambuf_iterator<char>(&decoder), {});
+  if (ended_inside_unit != nullptr) *ended_inside_unit = decoder.endedInsideUnit();
+  return text;
 }
 
 bool decodedFileText(const std::string& bytes, std::string* text, std::string* err) {

@@ -21,6 +21,11 @@ class InputDecoder final : public std::streambuf {
   // REQUIRES: `source` outlives the decoder.
   explicit InputDecoder(std::streambuf* source) : source_(source) {}
 
+  // True once a UTF-16 input has ended in the middle of a unit: its last
+  // byte, which is no character, was left out. The reader must treat the
+  // input as misread, never as read whole.
+  bool endedInsideUnit() const { return ended_inside_unit_; }
+
  protected:
   int_type underflow() override;
 
@@ -32,11 +37,17 @@ class InputDecoder final : public std::streambuf {
   std::streambuf* source_;
   Encoding encoding_ = Encoding::kUnknown;
   int pending_ = -1;  // a unit read ahead and not yet decoded
+  bool ended_inside_unit_ = false;
   std::string decoded_;
 };
 
-// `bytes` decoded as InputDecoder decodes a stream.
-std::string decodedText(const std::string& bytes);
+// True when `buffer` is an InputDecoder whose input ended in the middle of
+// a UTF-16 unit (see InputDecoder::endedInsideUnit()).
+bool endedInsideUnit(const std::streambuf* buffer);
+
+// `bytes` decoded as InputDecoder decodes a stream. Sets
+// `*ended_inside_unit`, when given, as InputDecoder::endedInsideUnit().
+std::string decodedText(const std::string& bytes, bool* ended_inside_unit = nullptr);
 
 // A whole file that a program reads (a CSV, a JSON array) decoded as
 // decodedText() does, and UTF-16 without a byte-order mark too (cmd /u

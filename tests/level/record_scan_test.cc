@@ -31,14 +31,34 @@ std::vector<Scanned> scanAll(LevelImage& image) {
   return found;
 }
 
-// The scan must find exactly what asking recordAt() at each offset finds.
+// The scan must find exactly what asking recordAt() at each offset finds,
+// with the texts that reading each record anew finds.
 void expectScanMatchesEveryOffset(const std::string& bytes, const char* label) {
   LevelImage image = imageOf(bytes);
   std::vector<std::int32_t> expected;
   for (std::int32_t at = 0; at < image.length; ++at)
     if (recordAt(image, at)) expected.push_back(at);
   std::vector<std::int32_t> found;
-  for (const Scanned& record : scanAll(image)) found.push_back(record.offset);
+  RecordScan scan(image);
+  while (const auto record = scan.next()) {
+    found.push_back(record->record.offset());
+    const RecordTexts anew = record->record.texts();
+    const RecordTexts& scanned = record->texts;
+    const auto where = [&](const char* text) {
+      return std::string(label) + ", " + text + " at " + std::to_string(record->record.offset());
+    };
+    // The same bytes of the image, not merely equal ones.
+    EXPECT_EQ(anew.type.data(), scanned.type.data()) << where("type");
+    EXPECT_EQ(anew.type.size(), scanned.type.size()) << where("type");
+    EXPECT_EQ(anew.room.data(), scanned.room.data()) << where("room");
+    EXPECT_EQ(anew.room.size(), scanned.room.size()) << where("room");
+    EXPECT_EQ(anew.label.data(), scanned.label.data()) << where("label");
+    EXPECT_EQ(anew.label.size(), scanned.label.size()) << where("label");
+    EXPECT_EQ(anew.name, scanned.name) << where("name");
+    if (record->record.kind() == RecordKind::kModel) {
+      EXPECT_EQ(anew.name.data(), scanned.name.data()) << where("name");
+    }
+  }
   EXPECT_EQ(expected, found) << label;
 }
 
@@ -67,7 +87,18 @@ TEST(RecordScanTest, FindsWhatEveryOffsetFinds) {
   for (int i = 0; i < 300; ++i) shared_ends += "OBJE";
   shared_ends += std::string(1, '\0') + std::string(3000, 'l') + '\0';
 
+  // Types that end in the fixed bytes, in the numbers, and at the room's
+  // zero byte; texts that end at the image's last byte.
+  RecordBytes short_type;
+  short_type.type = "ab";
+  RecordBytes long_type;
+  long_type.type = "abcd";  // no zero byte in bytes 4 to 7
+  const std::string type_ends = kHeader + short_type.bytes() + long_type.bytes() +
+                                "MODL" + std::string(28, 't') + "room" + '\0' + "lab" +
+                                '\0' + '\0';
+
   expectScanMatchesEveryOffset(overlapping, "overlapping");
+  expectScanMatchesEveryOffset(type_ends, "type ends");
   expectScanMatchesEveryOffset(repeated, "OBJE repeated");
   expectScanMatchesEveryOffset(noisy, "noisy");
   expectScanMatchesEveryOffset(sparse, "sparse");

@@ -356,6 +356,60 @@ class HostileLevelTest(unittest.TestCase):
         for label, data, records in cases:
             self.check(label, data, records)
 
+    def test_a_word_lists_the_records_whose_texts_hold_it(self):
+        """plaxit-list LEVEL WORD on levels whose records overlap, against
+        the records' texts read here, one record at a time."""
+
+        def mentioning(data, word):
+            numbers, number = [], 0
+            word = word.encode().lower()
+            for at in range(len(data) - 3):
+                tag = data[at:at + 4]
+                if tag not in (b"MODL", b"OBJE") or at + 32 > len(data):
+                    continue
+                room_end = data.find(b"\0", at + 32)
+                label_end = data.find(b"\0", room_end + 1) if room_end >= 0 else -1
+                name_end = label_end
+                if tag == b"MODL" and label_end >= 0:
+                    name_end = data.find(b"\0", label_end + 1)
+                if min(room_end, label_end, name_end) < 0:
+                    continue
+                number += 1
+                texts = [data[at + 4:data.find(b"\0", at + 4)], data[at + 32:room_end],
+                         data[room_end + 1:label_end]]
+                if tag == b"MODL":
+                    texts.append(data[label_end + 1:name_end])
+                if any(word in text.lower() for text in texts):
+                    numbers.append(number)
+            return numbers
+
+        tail = b"FHOU" + b"OBJE" * 300 + b"Lamp" + b"\0" * 4
+        head = b"FHOU" + b"OBJElampOBJE" + b"OBJE" * 300 + b"\0" * 4
+        nested = (b"FHOU" + example_record(b"OBJE", b"box", (1,) * 6, b"hall",
+                                           b"xMODLjetABCDEFGHIJKLMNOPQRSTUVWlamp")
+                  + b"room\0\0\0" + example_record(b"MODL", b"jet", (0,) * 6, b"hangar",
+                                                    b"spit", b"streetLAMP"))
+        across = b"FHOU" + example_record(b"OBJE", b"box", (1,) * 6, b"xxla", b"mpyy")
+        random = __import__("random").Random(5)
+        noisy = b"FHOU" + bytes(random.choice(b"MODLBJE\0ab") for _ in range(3000))
+        cases = [
+            ("word at the end of every text", tail, ["lamp", "LAMP", "objelamp", "pq"]),
+            ("word at the start", head, ["lamp", "elampo"]),
+            ("nested records", nested, ["lamp", "modl", "street", "hall", "box"]),
+            ("word across a zero byte", across, ["lamp", "xxla", "mpyy"]),
+            ("noisy", noisy, ["ab", "aba", "ob", "jeab"]),
+        ]
+        path = os.path.join(self.dir, "words.level")
+        for label, data, words in cases:
+            write(path, data)
+            for word in words:
+                status, out, err = run(["--csv", "words.level", word], self.dir,
+                                       program=support.ARGS.plaxit_list)
+                expected = mentioning(data, word)
+                self.assertEqual((0 if expected else 1, b""), (status, err), (label, word))
+                listed = [int(row.split(b",")[0]) for row in out.splitlines()[1:]]
+                self.assertEqual(expected, listed, (label, word))
+
 
 def main():
     argv = support.parse_arguments()

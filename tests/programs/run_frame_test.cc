@@ -145,8 +145,19 @@ TEST(RunFrameTest, AnswersThatCannotBeUsedAreReportedAfterTheSave) {
   writeFile(path, bytes);
   const std::string ten = " to \"change y position to:\" at object 1 ";
   const std::string passed = "; the remaining objects were passed unchanged\n";
-  static const struct {
-    const char* answers;
+  const auto more = [&](const std::string& answer, const std::string& stored) {
+    return "plaxit: answer \"" + answer + "\"" + ten + "has more behind its number: " +
+           stored + " was stored, and the rest was read as further answers\n";
+  };
+  // `text` (ASCII) as UTF-16 little-endian with a byte-order mark, less
+  // its last `cut` bytes.
+  const auto utf16 = [](const std::string& text, std::size_t cut) {
+    std::string wide = "\xFF\xFE";
+    for (char c : text) wide += std::string{c, '\0'};
+    return wide.substr(0, wide.size() - cut);
+  };
+  const struct {
+    std::string answers;
     // What the output file holds, as the walk reads the answers: a comma
     // is a choice that changes nothing, and 5 asks for the x rotation.
     float stored_y, stored_rx;
@@ -154,11 +165,31 @@ TEST(RunFrameTest, AnswersThatCannotBeUsedAreReportedAfterTheSave) {
   } cases[] = {
       {"3\n10.5\n1\n", 10.5f, 4.0f, ""},
       {"", 2.0f, 4.0f, ""},                   // the end of a script at a choice
-      {"3 1.5x 0", 1.5f, 4.0f, ""},           // taken as the design reads it
-      {"3 10, 5 0", 10.0f, 0.0f, ""},         // no digit behind the comma
       {"3 10,5 0", 10.0f, 0.0f,
        "plaxit: answer \"10,5\"" + ten + "has a comma in its number: the digits before "
        "it were stored, and the rest was read as further answers\n"},
+      // Anything else right behind a number: the walk reads it as the design
+      // reads it (x and m change nothing, 1 skips the rest), and says so.
+      {"3 1.5x 0", 1.5f, 4.0f, more("1.5x", "1.5")},
+      {"3 0x1p3 0", 0.0f, 4.0f, more("0x1p3", "0")},
+      {"3 10.5m 0", 10.5f, 4.0f, more("10.5m", "10.5")},
+      {"3 5x 0", 5.0f, 4.0f, more("5x", "5")},
+      {"3 10, 5 0", 10.0f, 0.0f, more("10,", "10")},  // no digit behind the comma
+      {"3 1.5.5 0", 1.5f, 0.0f, more("1.5.5", "1.5")},
+      {"3 7\t0", 7.0f, 4.0f, ""},  // white space of any kind ends a number
+      {"3 7", 7.0f, 4.0f, ""},      // and so does the end of the answers
+      // UTF-16 answers (Windows PowerShell 5's >) whose last byte is cut
+      // off: the number or choice read without it, and the cut told.
+      {utf16("3\n12", 1), 1.0f, 4.0f,
+       "plaxit: the answers (UTF-16) end in the middle of a character at \"change y position "
+       "to:\" at object 1: its last byte was left out" + passed},
+      {utf16("3\n12\n0", 1), 12.0f, 4.0f,
+       "plaxit: the answers (UTF-16) end in the middle of a character at \"your choice:\" at "
+       "object 1: its last byte was left out" + passed},
+      {utf16("3\n", 1), 2.0f, 4.0f,
+       "plaxit: the answers (UTF-16) end in the middle of a character at \"your choice:\" at "
+       "object 1: its last byte was left out" + passed},
+      {utf16("3\n12\n1", 0), 12.0f, 4.0f, ""},  // whole, the same answers are fine
       {"3 ten 0", 2.0f, 4.0f, "plaxit: answer \"ten\"" + ten + "is not a number" + passed},
       {"3 1e39", 2.0f, 4.0f, "plaxit: answer \"1e39\"" + ten + "is too large for a float" + passed},
       {"3 -e5", 2.0f, 4.0f, "plaxit: answer \"-e5\"" + ten + "is not a number" + passed},

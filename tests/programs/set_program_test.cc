@@ -281,5 +281,37 @@ TEST(SetProgramTest, ASpreadsheetComesBackAsTheSameEditsAsArguments) {
   EXPECT_EQ(1, set({"--csv", dir.file("missing.csv"), level}).status);
 }
 
+TEST(SetProgramTest, AUtf16CsvCutInTheMiddleOfACharacterWritesNothing) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  // "1,12" without the last byte would read as x = 1.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("number,x\r\n1,12")) utf16 += std::string{c, '\0'};
+  const std::string cut = utf16.substr(0, utf16.size() - 1);
+  writeFile(dir.file("cut.csv"), cut);
+  writeFile(dir.file("whole.csv"), utf16);
+
+  SetResult result = set({"--csv", dir.file("cut.csv"), "-o", dir.file("out"), level});
+  EXPECT_EQ(2, result.status);
+  EXPECT_EQ("plaxit-set: " + dir.file("cut.csv") +
+                ": the file ends in the middle of a UTF-16 letter (an odd count of bytes, 29): "
+                "it was cut short; nothing was written\n",
+            result.err);
+  result = set({"--csv=-", "-o", dir.file("out"), level}, cut);
+  EXPECT_EQ(2, result.status);
+  EXPECT_NE(std::string::npos, result.err.find("ends in the middle of a UTF-16 letter"))
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+
+  // Whole, the same file is an edit.
+  result = set({"--csv", dir.file("whole.csv"), "-o", dir.file("out"), level});
+  EXPECT_EQ(0, result.status) << result.err;
+  result = set({"--csv=-", "-o", dir.file("out-stdin"), level}, utf16);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(readFile(dir.file("out")), readFile(dir.file("out-stdin")));
+  EXPECT_NE(exampleLevel(), readFile(dir.file("out")));
+}
+
 }  // namespace
 }  // namespace plaxit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/program_streams.h"
+#include "text/text_input.h"
 
 namespace plaxit::testing {
 
@@ -18,13 +19,16 @@ struct Ran {
 };
 
 // Runs `program` on `args` (those behind the program's name) with `input`
-// as standard input and outputs shown as `out_kind` and `err_kind`.
+// as standard input, decoded as the entry point decodes it, and outputs
+// shown as `out_kind` and `err_kind`.
 template <typename Program>
 Ran runWith(Program program, const std::vector<std::string>& args,
             const std::string& input = "", TerminalKind out_kind = TerminalKind::kNone,
             TerminalKind err_kind = TerminalKind::kNone) {
   std::vector<std::filesystem::path> arguments(args.begin(), args.end());
-  std::istringstream in(input);
+  std::istringstream source(input);
+  InputDecoder decoded(source.rdbuf());
+  std::istream in(&decoded);
   std::ostringstream out, err;
   ProgramStreams streams{in, out, err, out_kind, err_kind};
   const int status = program(arguments, streams);

@@ -51,6 +51,37 @@ TEST(InputDecoderTest, ReadsWhatWindowsToolsWriteAsTheSameAnswers) {
   for (const auto& c : cases) EXPECT_EQ(c.text, decoded(c.bytes)) << c.label;
 }
 
+TEST(InputDecoderTest, TellsWhenUtf16EndsInTheMiddleOfAUnit) {
+  static const struct {
+    const char* label;
+    std::string bytes;
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {"little-endian, whole", utf16("1,12", true), "1,12", false},
+      {"little-endian, a byte short", utf16("1,12", true).substr(0, 9), "1,1", true},
+      {"big-endian, a byte short", utf16("12", false).substr(0, 5), "1", true},
+      {"a mark and one byte", std::string("\xFF\xFE" "1", 3), "", true},
+      {"only a mark", "\xFF\xFE", "", false},
+      {"a lone high surrogate, then one byte", std::string("\xFF\xFE\x00\xD8" "1", 5),
+       "\xEF\xBF\xBD", true},
+      {"odd bytes without a mark are bytes", "123", "123", false},
+  };
+  for (const auto& c : cases) {
+    bool cut = !c.cut;
+    EXPECT_EQ(c.text, decodedText(c.bytes, &cut)) << c.label;
+    EXPECT_EQ(c.cut, cut) << c.label;
+    // The same through a stream, as programs read standard input.
+    std::istringstream source(c.bytes);
+    InputDecoder decoder(source.rdbuf());
+    std::istream in(&decoder);
+    EXPECT_EQ(c.text, std::string(std::istreambuf_iterator<char>(in), {})) << c.label;
+    EXPECT_EQ(c.cut, endedInsideUnit(in.rdbuf())) << c.label;
+  }
+  std::istringstream plain("1");
+  EXPECT_FALSE(endedInsideUnit(plain.rdbuf()));  // no decoder, nothing cut
+}
+
 TEST(AnswerBufferTest, LooksAheadWithoutTaking) {
   std::istringstream source("10,5 x");
   AnswerBuffer buffer(source.rdbuf());
