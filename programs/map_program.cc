@@ -186,7 +186,7 @@ std::string hoverOf(const FoundRecord& found) {
   addHoverLine(&hover, "room: ");
   hover += headOf(record.room());
   addHoverLine(&hover, "type: ");
-  hover += headOf(record.typeText());
+  hover += record.typeField();
   if (record.kind() == RecordKind::kModel) {
     addHoverLine(&hover, "name: ");
     hover += headOf(record.name());

@@ -34,7 +34,7 @@ std::string_view recordText(const FoundRecord& found, Column column) {
     case Column::kRoom:
       return record.room();
     case Column::kType:
-      return record.typeText();
+      return record.typeField();
     case Column::kName:
       return record.kind() == RecordKind::kModel ? record.name() : std::string_view();
     default:

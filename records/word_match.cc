@@ -32,7 +32,7 @@ bool WordMatcher::foundIn(std::string_view text) const {
 bool recordMentions(const FoundRecord& found, const WordMatcher& word) {
   const ObjectRecord& record = found.record;
   return word.foundIn(record.label()) || word.foundIn(record.room()) ||
-         word.foundIn(record.typeText()) ||
+         word.foundIn(record.typeField()) ||
          (record.kind() == RecordKind::kModel && word.foundIn(record.name()));
 }
 
