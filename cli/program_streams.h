@@ -3,6 +3,7 @@
 #ifndef PLAXIT_CLI_PROGRAM_STREAMS_H_
 #define PLAXIT_CLI_PROGRAM_STREAMS_H_
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -36,6 +37,9 @@ struct ProgramStreams {
   TerminalKind err_kind = TerminalKind::kNone;
   // Set by the entry point, or by the program through workIsAFile().
   OutputRole role = OutputRole::kWorkIsTheOutput;
+  // The width of the terminal that shows standard output, in columns; 0
+  // when standard output is no terminal (then tables keep every column).
+  std::size_t out_columns = 0;
 };
 
 }  // namespace plaxit
