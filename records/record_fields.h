@@ -5,6 +5,7 @@
 #ifndef PLAXIT_RECORDS_RECORD_FIELDS_H_
 #define PLAXIT_RECORDS_RECORD_FIELDS_H_
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -47,6 +48,26 @@ inline void setNumber(ObjectRecord& record, const RecordField& field, float valu
     record.setPosition(field.axis, value);
   else
     record.setRotation(field.axis, value);
+}
+
+// The bytes that a change of `field` writes, counted from the record's tag:
+// four for a number, the room text for the room (gablegarden takes its
+// place in place).
+struct FieldBytes {
+  std::int64_t offset;
+  std::int64_t size;
+};
+inline FieldBytes fieldBytes(const RecordField& field) {
+  const auto axis = static_cast<std::int64_t>(field.axis);
+  switch (field.kind) {
+    case FieldKind::kPosition:
+      return {kRecordPositionOffset + kRecordNumberSize * axis, kRecordNumberSize};
+    case FieldKind::kRotation:
+      return {kRecordRotationOffset + kRecordNumberSize * axis, kRecordNumberSize};
+    case FieldKind::kRoom:
+      break;
+  }
+  return {kRecordRoomOffset, static_cast<std::int64_t>(kGableGarden.size())};
 }
 
 }  // namespace plaxit
