@@ -38,6 +38,8 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   ProgramStreams streams{in, out, err, output.terminal(), errors.terminal()};
   streams.in_error = &input.error();
   if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
+  if (output.terminal() != TerminalKind::kNone)
+    streams.out_columns = terminalColumns(StandardStream::kOutput);
 
   int status = program(commandLineArguments(argc, argv), streams);
   out.flush();

@@ -3,6 +3,7 @@
 #ifndef PLAXIT_CLI_PROGRAM_STREAMS_H_
 #define PLAXIT_CLI_PROGRAM_STREAMS_H_
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -40,6 +41,9 @@ struct ProgramStreams {
   // one (kind kNone while none has), so that a program that reads all of
   // its input before it acts can tell input that broke off from its end.
   const SystemError* in_error = nullptr;
+  // The width of the terminal that shows standard output, in columns; 0
+  // when standard output is no terminal (then tables keep every column).
+  std::size_t out_columns = 0;
 };
 
 }  // namespace plaxit

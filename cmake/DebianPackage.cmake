@@ -32,7 +32,7 @@ function(plaxit_gzip file)
     VERBATIM)
 endfunction()
 
-# Each manual page names the version it documents (@PROJECT_VERSION@).
+# Each manual page names the version it documents (the docs test checks it).
 set(plaxit_pages)
 foreach(program ${plaxit_programs})
   configure_file(${PROJECT_SOURCE_DIR}/${program}.1 ${plaxit_man_dir}/${program}.1 @ONLY)

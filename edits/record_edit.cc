@@ -46,7 +46,7 @@ std::string gableGardenLetters() { return std::to_string(kGableGarden.size()) + 
 
 bool checkGableGarden(int number, const ObjectRecord& record, std::string* err) {
   if (record.offersGableGarden()) return true;
-  *err = "record " + std::to_string(number) + "'s room has " +
+  *err = "object " + std::to_string(number) + "'s room has " +
          std::to_string(record.room().size()) + " letters; only a room of " +
          gableGardenLetters() + " can become gablegarden";
   return false;

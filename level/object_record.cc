@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::int64_t kTagSize = 4;
 constexpr std::int64_t kTypeOffset = 4;
-constexpr std::int64_t kPositionOffset = 8;
-constexpr std::int64_t kRotationOffset = 20;
-constexpr std::int64_t kNumberSize = 4;
-constexpr std::int64_t kRoomOffset = 32;  // also the size of the fixed part
+constexpr std::int64_t kPositionOffset = kRecordPositionOffset;
+constexpr std::int64_t kRotationOffset = kRecordRotationOffset;
+constexpr std::int64_t kNumberSize = kRecordNumberSize;
+constexpr std::int64_t kRoomOffset = kRecordRoomOffset;  // also the size of the fixed part
 
 std::int64_t axisOffset(std::int64_t first, Axis axis) {
   return first + kNumberSize * static_cast<std::int64_t>(axis);
@@ -69,6 +69,13 @@ std::int64_t ObjectRecord::labelOffset() const {
 }
 
 std::string_view ObjectRecord::typeText() const { return textAt(kTypeOffset); }
+
+std::string_view ObjectRecord::typeField() const {
+  const std::string_view field =
+      fixedBytes().substr(static_cast<std::size_t>(kTypeOffset),
+                          static_cast<std::size_t>(kPositionOffset - kTypeOffset));
+  return field.substr(0, field.find('\0'));
+}
 
 std::string_view ObjectRecord::room() const { return textAt(kRoomOffset); }
 

@@ -43,6 +43,13 @@ struct RecordTexts {
   std::string_view type, room, label, name;
 };
 
+// Where the fixed fields lie, counted from the tag (see the table above).
+inline constexpr std::int64_t kRecordPositionOffset = 8;
+inline constexpr std::int64_t kRecordRotationOffset = 20;
+inline constexpr std::int64_t kRecordNumberSize = 4;
+// The room text starts behind the 32 fixed bytes.
+inline constexpr std::int64_t kRecordRoomOffset = 32;
+
 // The one room a record can be moved into. Its text overwrites the room
 // text in place, so only a room of exactly its length can take it.
 inline constexpr std::string_view kGableGarden = "gablegarden";
@@ -69,7 +76,12 @@ class ObjectRecord {
   std::string_view fixedBytes() const;
 
   // The texts, byte for byte up to their zero byte, as views into the image.
+  // typeText() is the type as plaxit's walk shows it: it runs on into the
+  // numbers when bytes 4 to 7 hold no zero byte.
   std::string_view typeText() const;
+  // The type field itself: bytes 4 to 7 up to the first zero byte among
+  // them, so that it stays the same when the record's numbers change.
+  std::string_view typeField() const;
   std::string_view room() const;
   std::string_view label() const;
   // REQUIRES: kind() == RecordKind::kModel.

@@ -8,6 +8,7 @@
 #ifndef PLAXIT_PLATFORM_STANDARD_STREAMS_H_
 #define PLAXIT_PLATFORM_STANDARD_STREAMS_H_
 
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
@@ -39,6 +40,10 @@ enum class TerminalKind {
 };
 
 TerminalKind terminalKind(StandardStream stream);
+
+// The width of the terminal (or console window) that shows `stream`, in
+// columns; 0 when the stream is no terminal or its width cannot be learnt.
+std::size_t terminalColumns(StandardStream stream);
 
 // Standard output or standard error, unbuffered but for what is written
 // between two flushes.

@@ -21,32 +21,36 @@ namespace {
 constexpr char kProgram[] = "plaxit-list";
 
 constexpr char kUsage[] =
-    "usage: plaxit-list [--csv[=semicolon] | --json] LEVEL [WORD]\n"
+    "usage: plaxit-list [--csv[=semicolon] | --json | --wide] LEVEL [WORD]\n"
     "\n"
-    "Shows the object records of the level file LEVEL, one a line, numbered\n"
-    "in the order plaxit shows them: offset, tag, label, room, type, name,\n"
-    "position (x y z) and rotation (rx ry rz). A record that stands inside\n"
+    "Shows the objects of the level file LEVEL, one a line, numbered in the\n"
+    "order plaxit shows them: offset, tag, label, room, type, name,\n"
+    "position (x y z) and rotation (rx ry rz). An object that stands inside\n"
     "the bytes of an earlier one is marked \"inside #N\": changing it changes\n"
-    "record N. With WORD, only the records whose label, room, type or name\n"
+    "object N. With WORD, only the objects whose label, room, type or name\n"
     "contain WORD are shown (letters A to Z in either case), with their own\n"
-    "numbers. Change a record with: plaxit-set LEVEL N FIELD=VALUE...\n"
+    "numbers. Change an object with: plaxit-set LEVEL N FIELD=VALUE...\n"
+    "The type is the four bytes of the type field, up to a zero byte.\n"
     "Texts longer than 48 columns are cut in the table (ending in ...), never\n"
-    "in CSV or JSON.\n"
+    "in CSV or JSON. On a terminal the table fits its width: #, tag, label,\n"
+    "room, x, y and z first, the rest as far as it fits.\n"
     "\n"
     "  --csv      write comma-separated values for a spreadsheet, which\n"
     "             plaxit-set --csv reads back\n"
     "  --csv=semicolon  the same with ; and decimal commas, for a spreadsheet\n"
     "             in a decimal-comma language\n"
-    "  --json     write JSON, one object a record\n"
+    "  --json     write JSON, one JSON object an object of the level\n"
+    "  --wide     on a terminal, show every column however wide\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 when a record is listed, 1 when WORD matches none,\n"
+    "Exit status: 0 when an object is listed, 1 when WORD matches none,\n"
     "2 for an error.\n";
 
 constexpr KnownOption kOptions[] = {
     {'\0', "csv", false, true},
     {'\0', "json", false},
+    {'\0', "wide", false},
     {'\0', "help", false},
     {'\0', "version", false},
 };
@@ -58,6 +62,7 @@ struct ListCall {
   CsvForm csv_form = kCommaCsv;
   std::filesystem::path level;
   std::optional<WordMatcher> word;
+  bool wide = false;
 };
 
 // Reads the command line into `*call`. Returns the exit status to end
@@ -80,6 +85,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
                         "unknown CSV form " + inQuotes(form) + " (--csv or --csv=semicolon)");
   }
   if (line.has("json")) call->format = Format::kJson;
+  call->wide = line.has("wide");
   const std::vector<std::filesystem::path>& operands = line.operands;
   if (operands.empty()) return usageError(streams, kProgram, "no level file given");
   if (operands.size() > 2)
@@ -142,10 +148,12 @@ int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStre
       forShownRecords(image, call, [&](const FoundRecord& found) {
         table.measure(tableCells(found, streams.out_kind));
       });
+      table.fitTo(call.wide ? 0 : streams.out_columns);
       table.writeHeadings(out);
       shown = forShownRecords(image, call, [&](const FoundRecord& found) {
         table.writeRow(out, tableCells(found, streams.out_kind));
       });
+      writeLeftOutNote(out, table, "--wide or --csv");
       break;
     }
   }

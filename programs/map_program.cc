@@ -171,7 +171,7 @@ std::string hoverOf(const FoundRecord& found) {
   addHoverLine(&hover, "room: ");
   hover += headOf(found.texts.room);
   addHoverLine(&hover, "type: ");
-  hover += headOf(found.texts.type);
+  hover += headOf(found.record.typeField());
   if (record.kind() == RecordKind::kModel) {
     addHoverLine(&hover, "name: ");
     hover += headOf(found.texts.name);

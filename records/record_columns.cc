@@ -37,7 +37,7 @@ std::string_view recordText(const FoundRecord& found, Column column) {
     case Column::kRoom:
       return texts.room;
     case Column::kType:
-      return texts.type;
+      return found.record.typeField();
     case Column::kName:
       return texts.name;
     default:

@@ -6,6 +6,7 @@
 #define PLAXIT_RECORDS_RECORD_FIELDS_H_
 
 #include <iterator>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,26 @@ enum class NumberNames { kFields, kAxes };
 // REQUIRES: kind is kPosition or kRotation.
 std::string numbersLine(const ObjectRecord& record, FieldKind kind,
                         NumberNames names = NumberNames::kFields);
+
+// The bytes that a change of `field` writes, counted from the record's tag:
+// four for a number, the room text for the room (gablegarden takes its
+// place in place).
+struct FieldBytes {
+  std::int64_t offset;
+  std::int64_t size;
+};
+inline FieldBytes fieldBytes(const RecordField& field) {
+  const auto axis = static_cast<std::int64_t>(field.axis);
+  switch (field.kind) {
+    case FieldKind::kPosition:
+      return {kRecordPositionOffset + kRecordNumberSize * axis, kRecordNumberSize};
+    case FieldKind::kRotation:
+      return {kRecordRotationOffset + kRecordNumberSize * axis, kRecordNumberSize};
+    case FieldKind::kRoom:
+      break;
+  }
+  return {kRecordRoomOffset, static_cast<std::int64_t>(kGableGarden.size())};
+}
 
 }  // namespace plaxit
 

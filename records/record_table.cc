@@ -1,6 +1,7 @@
 #include "records/record_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/number_text.h"
 #include "records/record_columns.h"
@@ -55,7 +56,7 @@ std::vector<std::string> tableHeadings() {
 }
 
 AlignedTable::AlignedTable(std::vector<std::string> headings, std::size_t leading)
-    : headings_(std::move(headings)), leading_(leading) {
+    : headings_(std::move(headings)), leading_(leading), shown_(headings_.size(), true) {
   for (const std::string& heading : headings_) widths_.push_back(displayWidth(heading));
 }
 
@@ -64,17 +65,91 @@ void AlignedTable::measure(const std::vector<std::string>& cells) {
     widths_[column] = std::max(widths_[column], displayWidth(cells[column]));
 }
 
+std::size_t AlignedTable::lineWidth() const {
+  std::size_t width = 0, count = 0;
+  for (std::size_t column = 0; column < widths_.size(); ++column) {
+    if (!shown_[column]) continue;
+    width += widths_[column];
+    ++count;
+  }
+  return width + (count == 0 ? 0 : 2 * (count - 1));
+}
+
+namespace {
+
+// The columns a fitted table keeps, in the order they matter.
+constexpr Column kKeptColumns[] = {Column::kNumber, Column::kTag, Column::kLabel, Column::kRoom,
+                                   Column::kX,      Column::kY,   Column::kZ};
+
+bool isKept(Column column) {
+  return std::find(std::begin(kKeptColumns), std::end(kKeptColumns), column) !=
+         std::end(kKeptColumns);
+}
+
+}  // namespace
+
+void AlignedTable::fitTo(std::size_t columns) {
+  if (columns == 0) return;
+  std::vector<std::size_t> cuttable;  // the label's and the room's places
+  for (std::size_t i = 0; i < kTableColumns.size(); ++i) {
+    const Column column = kTableColumns[i].column;
+    shown_[leading_ + i] = isKept(column);
+    if (column == Column::kLabel || column == Column::kRoom) cuttable.push_back(leading_ + i);
+  }
+  // Cut the wider of the label and the room, a column at a time.
+  while (lineWidth() > columns) {
+    std::size_t* widest = nullptr;
+    for (std::size_t place : cuttable) {
+      const std::size_t floor = std::max(kFittedTextWidth, displayWidth(headings_[place]));
+      if (widths_[place] > floor && (widest == nullptr || widths_[place] > *widest))
+        widest = &widths_[place];
+    }
+    if (widest == nullptr) break;  // as narrow as it goes
+    --*widest;
+  }
+  // Then the others in table order, each while it fits whole.
+  for (std::size_t place = leading_; place < shown_.size(); ++place) {
+    if (shown_[place]) continue;
+    shown_[place] = true;
+    if (lineWidth() > columns) shown_[place] = false;
+  }
+}
+
+std::vector<std::string> AlignedTable::leftOut() const {
+  std::vector<std::string> left;
+  for (std::size_t column = 0; column < headings_.size(); ++column)
+    if (!shown_[column]) left.push_back(headings_[column]);
+  return left;
+}
+
 void AlignedTable::writeRow(std::ostream& out, const std::vector<std::string>& cells) const {
   std::string line;
+  bool first = true;
   for (std::size_t column = 0; column < cells.size(); ++column) {
-    const std::string& cell = cells[column];
-    const std::string pad(widths_[column] - std::min(widths_[column], displayWidth(cell)), ' ');
-    if (column > 0) line += "  ";
+    if (!shown_[column]) continue;
+    const std::size_t width = widths_[column];
+    const std::string cell = displayWidth(cells[column]) > width
+                                 ? cutToWidth(cells[column], width, "...")
+                                 : cells[column];
+    const std::string pad(width - std::min(width, displayWidth(cell)), ' ');
+    if (!first) line += "  ";
+    first = false;
     const bool number = column >= leading_ && kTableColumns[column - leading_].is_number;
     line += number ? pad + cell : cell + pad;
   }
   line.erase(line.find_last_not_of(' ') + 1);
   out << line << lineEnd(out);
+}
+
+void writeLeftOutNote(std::ostream& out, const AlignedTable& table, std::string_view how) {
+  const std::vector<std::string> left = table.leftOut();
+  if (left.empty()) return;
+  std::string note = "(left out: ";
+  for (std::size_t i = 0; i < left.size(); ++i) note += (i == 0 ? "" : ", ") + left[i];
+  note += "; see ";
+  note += how;
+  note += ")";
+  out << note << lineEnd(out);
 }
 
 }  // namespace plaxit

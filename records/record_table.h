@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/record_scan.h"
@@ -40,14 +41,35 @@ class AlignedTable {
   // REQUIRES: as many cells as headings.
   void measure(const std::vector<std::string>& cells);
 
+  // Fits the measured table into `columns` terminal columns (0 keeps every
+  // column whole): the leading columns and #, tag, label, room, x, y, z
+  // stay, the label and the room cut as far as kFittedTextWidth where
+  // needed; the other columns follow while they fit whole, the rest is
+  // left out. Call it after the last measure().
+  void fitTo(std::size_t columns);
+  // The headings of the columns that fitTo() left out, in table order.
+  std::vector<std::string> leftOut() const;
+
   void writeHeadings(std::ostream& out) const { writeRow(out, headings_); }
+  // REQUIRES: as many cells as headings.
   void writeRow(std::ostream& out, const std::vector<std::string>& cells) const;
 
  private:
+  std::size_t lineWidth() const;
+
   std::vector<std::string> headings_;
   std::size_t leading_;
   std::vector<std::size_t> widths_;
+  std::vector<bool> shown_;
 };
+
+// The narrowest a label or a room is cut to when a table must fit a
+// terminal: enough to tell most apart.
+inline constexpr std::size_t kFittedTextWidth = 10;
+
+// Writes, when fitTo() left columns out, one line that names them and says
+// `how` to see them ("--wide or --csv").
+void writeLeftOutNote(std::ostream& out, const AlignedTable& table, std::string_view how);
 
 }  // namespace plaxit
 

@@ -37,7 +37,7 @@ bool WordMatcher::foundIn(std::string_view text) const {
 
 bool recordMentions(const FoundRecord& found, const WordMatcher& word) {
   const RecordTexts& texts = found.texts;
-  return word.foundIn(texts.label) || word.foundIn(texts.room) || word.foundIn(texts.type) ||
+  return word.foundIn(texts.label) || word.foundIn(texts.room) || word.foundIn(found.record.typeField()) ||
          word.foundIn(texts.name);
 }
 
@@ -60,10 +60,11 @@ bool RecordWordScan::standsIn(Cursor& cursor, std::string_view text) {
 
 bool RecordWordScan::mentions(const FoundRecord& found) {
   const RecordTexts& texts = found.texts;
-  // The four searches are apart: one that is not asked now reads its
-  // bytes once all the same, when a later record asks it.
+  // The three searches are apart: one that is not asked now reads its
+  // bytes once all the same, when a later record asks it. The type is the
+  // field's four bytes at most, read alone.
   return standsIn(label_, texts.label) || standsIn(room_, texts.room) ||
-         standsIn(type_, texts.type) || standsIn(name_, texts.name);
+         word_.foundIn(found.record.typeField()) || standsIn(name_, texts.name);
 }
 
 }  // namespace plaxit

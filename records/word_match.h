@@ -77,7 +77,7 @@ class RecordWordScan {
 
   const WordMatcher& word_;
   const LevelImage& image_;
-  Cursor type_, room_, label_, name_;
+  Cursor room_, label_, name_;
 };
 
 }  // namespace plaxit

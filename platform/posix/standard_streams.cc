@@ -2,6 +2,7 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,12 @@ std::string pathText(const std::filesystem::path& path) { return path.native(); 
 // A terminal is taken to read UTF-8, as every current one does.
 TerminalKind terminalKind(StandardStream stream) {
   return ::isatty(fdOf(stream)) == 1 ? TerminalKind::kUtf8 : TerminalKind::kNone;
+}
+
+std::size_t terminalColumns(StandardStream stream) {
+  struct winsize size {};
+  if (::isatty(fdOf(stream)) != 1 || ::ioctl(fdOf(stream), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 namespace {

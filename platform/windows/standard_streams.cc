@@ -45,6 +45,14 @@ TerminalKind terminalKind(StandardStream stream) {
   return GetConsoleOutputCP() == CP_UTF8 ? TerminalKind::kUtf8 : TerminalKind::kCodePage;
 }
 
+std::size_t terminalColumns(StandardStream stream) {
+  const HANDLE handle = standardHandle(stream);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!isConsole(handle) || !GetConsoleScreenBufferInfo(handle, &info)) return 0;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
 StandardWriter::StandardWriter(StandardStream stream)
     : stream_(stream), terminal_(terminalKind(stream)) {}
 

@@ -141,7 +141,7 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
       {2, "y", "", "line 3, column y: '': it is not a number"},
       {2, "room", "hangar", "line 3, column room: 'hangar': the only room that can be set is "
                             "gablegarden"},
-      {1, "room", "gablegarden", "line 2, column room: record 1's room has 6 letters; only a "
+      {1, "room", "gablegarden", "line 2, column room: object 1's room has 6 letters; only a "
                                  "room of 11 letters can become gablegarden"},
       {2, "number", "9", "line 3, column number: '9' is no record of the level (it has 5)"},
       {2, "number", "two", "line 3, column number: 'two' is no record of the level (it has 5)"},

@@ -82,6 +82,7 @@ TEST(ObjectRecordTest, ReadsEveryField) {
   ASSERT_TRUE(record);
   EXPECT_EQ("MODL", record->tagText());
   EXPECT_EQ("jet", record->typeText());
+  EXPECT_EQ("jet", record->typeField());
   EXPECT_EQ("hangar", record->room());
   EXPECT_EQ("spitfire", record->label());
   EXPECT_EQ("spit01", record->name());
@@ -108,6 +109,8 @@ TEST(ObjectRecordTest, TypeTextWithoutZeroRunsIntoTheNumbers) {
   const auto record = recordAt(image, 4);
   ASSERT_TRUE(record);
   EXPECT_EQ("LONG\x01", record->typeText());
+  // The field itself is the four bytes, whatever the numbers hold.
+  EXPECT_EQ("LONG", record->typeField());
 }
 
 TEST(ObjectRecordTest, SettersChangeExactlyTheirFourBytes) {

@@ -6,6 +6,7 @@ visible before plaxit waits for the answer.
 Usage: plaxit_terminal_test.py --plaxit PATH --examples DIR
 """
 import argparse
+import fcntl
 import os
 import pty
 import select
@@ -14,16 +15,19 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 TIMEOUT = 20.0
 
 
 class Terminal:
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, columns=80):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
+            # The size is set before the program starts, so it sees it.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
             os.execv(argv[0], argv)
         self.screen = b""
         self.seen = 0  # what the test has already matched
@@ -130,6 +134,43 @@ def check_every_program(args, work):
     print("terminal sessions: every program shows C0, C1 and bidirectional controls as ?")
 
 
+def check_fitted_tables(args, work):
+    """On a terminal of 80 and of 120 columns, the tables of plaxit-list and
+    plaxit-set fit the width, keep the columns that matter most and say how
+    to see the rest; --wide keeps every column."""
+    kept = [b"#", b"tag", b"label", b"room", b"x", b"y", b"z"]
+    runs = [
+        ([args.plaxit_list, "dock.level"], b"--wide or --csv"),
+        ([args.plaxit_set, "-n", "-o", "fit.level", "dock.level", "3", "x=1", "4", "rz=2"], b"--wide"),
+    ]
+    for columns in (80, 120):
+        for argv, how in runs:
+            term = Terminal([os.path.abspath(argv[0])] + argv[1:], work, columns)
+            if term.wait_for_exit() != 0:
+                sys.exit("%s on %d columns failed: %r" % (argv, columns, term.screen))
+            lines = term.screen.split(b"\r\n")
+            wide = [line for line in lines if len(line.decode()) > columns]
+            if wide:
+                sys.exit("%s: lines wider than %d columns: %r" % (argv, columns, wide))
+            # Standard error shares the terminal: the headings are the line
+            # that names the tag.
+            headings = next((line for line in lines if b"  tag  " in line), b"")
+            if [h for h in headings.split() if h in kept] != kept:
+                sys.exit("%s: the columns that matter are not all shown: %r" % (argv, lines))
+            note = [line for line in lines if line.startswith(b"(left out: ")]
+            if len(note) != 1 or not note[0].endswith(b"; see " + how + b")"):
+                sys.exit("%s on %d columns: no note of what was left out: %r"
+                         % (argv, columns, term.screen))
+            if b"fuel_crate" not in term.screen and b"decoy_" not in term.screen:
+                sys.exit("%s: no label shown: %r" % (argv, term.screen))
+        term = Terminal([os.path.abspath(args.plaxit_list), "--wide", "dock.level"], work,
+                        columns)
+        term.wait_for_exit()
+        if b"left out" in term.screen or b"  inside" not in term.screen.split(b"\r\n")[0]:
+            sys.exit("--wide does not show every column: %r" % term.screen)
+    print("terminal tables: fitted to 80 and 120 columns, every column with --wide")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plaxit", required=True)
@@ -186,6 +227,7 @@ def main():
             sys.exit("an escape character reached the terminal: %r" % term.screen)
         print("terminal session: control characters in texts shown as ?")
         check_every_program(args, work)
+        check_fitted_tables(args, work)
     finally:
         shutil.rmtree(work, True)
 

@@ -375,7 +375,8 @@ class HostileLevelTest(unittest.TestCase):
                 if min(room_end, label_end, name_end) < 0:
                     continue
                 number += 1
-                texts = [data[at + 4:data.find(b"\0", at + 4)], data[at + 32:room_end],
+                # The companions' type is the field: bytes 4 to 7, up to a zero.
+                texts = [data[at + 4:at + 8].split(b"\0")[0], data[at + 32:room_end],
                          data[room_end + 1:label_end]]
                 if tag == b"MODL":
                     texts.append(data[label_end + 1:name_end])

@@ -47,8 +47,11 @@ class WindowsTest(unittest.TestCase):
             self.assertEqual((0, b""), (status, err), given)
             self.assertTrue(out.endswith(lines("(over)writing output file dock.level.plaxed")),
                             out[-80:])
-            status, _, err = run([given, "5", "x=12"], self.dir, program=support.ARGS.plaxit_set)
-            self.assertEqual((0, b""), (status, err), given)
+            # The walk wrote dock.level.plaxed: --force starts again from the level.
+            status, _, err = run(["--force", given, "5", "x=12"], self.dir,
+                                 program=support.ARGS.plaxit_set)
+            self.assertEqual(0, status, given)
+            self.assertIn(b"dock.level.plaxed held changes that", err, given)
             status, _, err = run([given], self.dir, program=support.ARGS.plaxit_map)
             self.assertEqual((0, b""), (status, err), given)
             self.assertEqual(["dock.level", "dock.level.plaxed", "dock.level.svg"],

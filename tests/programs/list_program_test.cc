@@ -34,16 +34,17 @@ Listed list(const std::vector<std::string>& args, TerminalKind kind = TerminalKi
 }
 
 const char kExampleListing[] =
-    "#  offset  tag   label                                      room         type                             name            x        y           z           rx           ry           rz  inside\n"
-    "1       8  OBJE  fuel_crate                                 hangar       box                                             10        0       -25.5            0            0            0\n"
-    "2      59  MODL  spitfire_1                                 east_runway  jet                              spitfire    120.5       30        1000            0           90            0\n"
-    "3     125  OBJE  decoy_MODLradarABCDEFGHIJKLMNOPQRSTUVWXYZ  tower        sign                                            -4     2.25         0.5            0            0          180\n"
-    "4     169  MODL  ops                                        XYZ          radarABCDEFGHIJKLMNOPQRSTUVWXYZ  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
-    "5     215  MODL  jeep_2                                     garage       car                              willys     0.0001       -7     1.5e+06           45            0       -12.75\n";
+    "#  offset  tag   label                                      room         type  name            x        y           z           rx           ry           rz  inside\n"
+    "1       8  OBJE  fuel_crate                                 hangar       box                  10        0       -25.5            0            0            0\n"
+    "2      59  MODL  spitfire_1                                 east_runway  jet   spitfire    120.5       30        1000            0           90            0\n"
+    "3     125  OBJE  decoy_MODLradarABCDEFGHIJKLMNOPQRSTUVWXYZ  tower        sign                 -4     2.25         0.5            0            0          180\n"
+    "4     169  MODL  ops                                        XYZ          rada  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+    "5     215  MODL  jeep_2                                     garage       car   willys     0.0001       -7     1.5e+06           45            0       -12.75\n";
 
 TEST(ListProgramTest, ListsTheExampleLevelInWalkOrder) {
   // Record 4 starts at the "MODL" inside record 3's label: its fixed bytes
-  // are label letters, so its type runs on into them.
+  // are label letters, and its type is the four of them in the type field
+  // (plaxit's walk shows the text that runs on into the numbers).
   TempDir dir;
   writeFile(dir.file("dock.level"), exampleLevel());
   const Listed listed = list({dir.file("dock.level")});
@@ -139,7 +140,7 @@ TEST(ListProgramTest, Calls) {
     const char* out_starts;  // nullptr: nothing on standard output
     const char* err_starts;  // nullptr: nothing on standard error
   } cases[] = {
-      {{"--help"}, 0, "usage: plaxit-list [--csv[=semicolon] | --json] LEVEL [WORD]\n", nullptr},
+      {{"--help"}, 0, "usage: plaxit-list [--csv[=semicolon] | --json | --wide] LEVEL [WORD]\n", nullptr},
       {{"--csv=semicolon", level, "spit"}, 0, "\xEF\xBB\xBFnumber;offset", nullptr},
       {{"--csv=tab", level}, 2, nullptr,
        "plaxit-list: unknown CSV form 'tab' (--csv or --csv=semicolon)\n"},
@@ -218,6 +219,41 @@ TEST(ListProgramTest, JsonReadsBackAsTheRecordsStand) {
   // No record: an empty array.
   writeFile(dir.file("empty.level"), kHeader);
   EXPECT_EQ("[\n]\n", list({"--json", dir.file("empty.level")}).out);
+}
+
+TEST(ListProgramTest, TheTypeIsTheFieldWhateverTheNumbers) {
+  // The type field holds four letters and no zero byte: what follows it is
+  // the position, which must not show in the type, nor change it.
+  static const struct {
+    const char* type;
+    float x;
+    const char* shown;       // in the table and CSV
+    const char* json_shown;  // in JSON
+  } cases[] = {
+      {"tree", 0.0f, "tree", "tree"},
+      {"tree", 1e-45f, "tree", "tree"},  // bytes 01 00 00 00
+      {"tree", 1.0f, "tree", "tree"},    // bytes 00 00 80 3F
+      {"tree", -2.5e-38f, "tree", "tree"},
+      {"ab", 1e-45f, "ab", "ab"},
+      // Escaped as other texts are.
+      {"\xe9t", 1e-45f, "\\xE9t", "\\\\xE9t"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    RecordBytes record;
+    record.type = c.type;
+    record.numbers[0] = c.x;
+    writeFile(dir.file("t.level"), kHeader + record.bytes());
+    const std::string shown = c.shown;
+    const Listed csv = list({"--csv", dir.file("t.level")});
+    EXPECT_NE(std::string::npos, csv.out.find(",hangar," + shown + ",,")) << c.type << csv.out;
+    const Listed json = list({"--json", dir.file("t.level")});
+    EXPECT_NE(std::string::npos, json.out.find("\"type\":\"" + std::string(c.json_shown) + "\","))
+        << json.out;
+    if (shown.find('\\') != std::string::npos) continue;
+    const Listed table = list({dir.file("t.level")});
+    EXPECT_NE(std::string::npos, table.out.find("  hangar  " + shown + " ")) << table.out;
+  }
 }
 
 TEST(ListProgramTest, AWordThatLooksLikeAPathIsRefused) {

@@ -1,5 +1,6 @@
 #include "programs/set_program.h"
 
+#include <bit>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -70,16 +71,17 @@ TEST(SetProgramTest, ShowsEachChangedRecordBeforeAndAfter) {
   const SetResult result = set({dir.file("dock.level"), "2", "y=10.5", "4", "z=0", "2", "rz=90"});
   EXPECT_EQ(0, result.status);
   EXPECT_EQ(
-      "        #  offset  tag   label       room         type                             name            x        y           z           rx           ry           rz  inside\n"
-      "before  2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5       30        1000            0           90            0\n"
-      "after   2      59  MODL  spitfire_1  east_runway  jet                              spitfire    120.5     10.5        1000            0           90           90\n"
-      "before  4     169  MODL  ops         XYZ          radarABCDEFGHIJKLMNOPQRSTUVWXYZ  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
-      // z = 0 writes four zero bytes where the type ran on.
-      "after   4     169  MODL  ops         XYZ          radarABCDEFG                     inner     194.256  50757.3           0  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      "        #  offset  tag   label       room         type  name            x        y           z           rx           ry           rz  inside\n"
+      "before  2      59  MODL  spitfire_1  east_runway  jet   spitfire    120.5       30        1000            0           90            0\n"
+      "after   2      59  MODL  spitfire_1  east_runway  jet   spitfire    120.5     10.5        1000            0           90           90\n"
+      "before  4     169  MODL  ops         XYZ          rada  inner     194.256  50757.3  1.3257e+07  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
+      // z = 0 writes four zero bytes where the walk's type text ran on;
+      // the type field stays.
+      "after   4     169  MODL  ops         XYZ          rada  inner     194.256  50757.3           0  3.46117e+09  9.03307e+11  2.35662e+14  inside #3\n"
       "(over)writing output file " + dir.file("dock.level.plaxed") + "\n"
       "2 objects changed (3 values)\n",
       result.out);
-  EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
+  EXPECT_EQ("plaxit-set: warning: object 4 lies inside object 3: changing it changes object 3\n",
             result.err);
 }
 
@@ -105,21 +107,25 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
       {{"2", "X=1"}, "'X=1': unknown field 'X' (x, y, z, rx, ry, rz or room)"},
       {{"2", "room=hangar"}, "'room=hangar': the only room that can be set is gablegarden"},
       {{"1", "room=gablegarden"},
-       "'room=gablegarden': record 1's room has 6 letters; only a room of 11 "
+       "'room=gablegarden': object 1's room has 6 letters; only a room of 11 "
        "letters can become gablegarden"},
-      {{"6", "x=1"}, "record 6: no such record (the level has 5)"},
-      {{"0", "x=1"}, "'0': no such record"},
-      {{"99999999999", "x=1"}, "'99999999999': no such record"},
-      {{"x=1"}, "'x=1': give the record's number before it"},
-      {{"2"}, "record 2 has no FIELD=VALUE behind it"},
-      {{"2", "3", "x=1"}, "record 2 has no FIELD=VALUE behind it"},
-      {{"2", "x=1", "3"}, "record 3 has no FIELD=VALUE behind it"},
-      {{"2", "y"}, "'y': expected a record number or FIELD=VALUE"},
+      {{"6", "x=1"}, "object 6: no such object (the level has 5)"},
+      {{"0", "x=1"}, "'0': no such object"},
+      {{"99999999999", "x=1"}, "'99999999999': no such object"},
+      {{"x=1"}, "'x=1': give the object's number before it"},
+      {{"2"}, "object 2 has no FIELD=VALUE behind it"},
+      {{"2", "3", "x=1"}, "object 2 has no FIELD=VALUE behind it"},
+      {{"2", "x=1", "3"}, "object 3 has no FIELD=VALUE behind it"},
+      {{"2", "y"}, "'y': expected an object number or FIELD=VALUE"},
+      // A near miss of an edit gets a hint.
+      {{"2", "y+5"}, "'y+5': expected an object number or FIELD=VALUE; did you mean 'y+=5'?"},
+      {{"2", "rz-0.5"}, "'rz-0.5': expected an object number or FIELD=VALUE; did you mean 'rz-=0.5'?"},
+      {{"2", "q+5"}, "'q+5': expected an object number or FIELD=VALUE"},
       {{"-2", "x=1"}, "unknown option '-2'"},
-      {{"--", "-2", "x=1"}, "'-2': expected a record number or FIELD=VALUE"},
+      {{"--", "-2", "x=1"}, "'-2': expected an object number or FIELD=VALUE"},
       {{}, "no change given"},
       // A good change first: still nothing is written.
-      {{"2", "y=5", "7", "x=1"}, "record 7: no such record (the level has 5)"},
+      {{"2", "y=5", "7", "x=1"}, "object 7: no such object (the level has 5)"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {level};
@@ -199,7 +205,7 @@ TEST(SetProgramTest, ADryRunAndAQuietRun) {
   result = set({"-q", level, "4", "x=1"});
   EXPECT_EQ(0, result.status);
   EXPECT_EQ("", result.out);
-  EXPECT_EQ("plaxit-set: warning: record 4 lies inside record 3: changing it changes record 3\n",
+  EXPECT_EQ("plaxit-set: warning: object 4 lies inside object 3: changing it changes object 3\n",
             result.err);
   EXPECT_EQ("dock.level\ndock.level.plaxed\n", dir.listing());
 }
@@ -214,7 +220,7 @@ TEST(SetProgramTest, AnEditThatEarlierEditsUndoIsAnErrorAndWritesNothing) {
   writeFile(level, testing::kHeader + outer.bytes() + std::string(40, '\0'));
   const SetResult result = set({level, "2", "x=0", "1", "room=gablegarden"});
   EXPECT_EQ(2, result.status);
-  EXPECT_EQ("plaxit-set: warning: record 2 lies inside record 1: changing it changes record 1\n"
+  EXPECT_EQ("plaxit-set: warning: object 2 lies inside object 1: changing it changes object 1\n"
             "plaxit-set: 'room=gablegarden': record 1's room no longer has 11 letters after the "
             "earlier changes of this call, so it cannot become gablegarden; nothing was written\n",
             result.err);
@@ -311,6 +317,149 @@ TEST(SetProgramTest, AUtf16CsvCutInTheMiddleOfACharacterWritesNothing) {
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ(readFile(dir.file("out")), readFile(dir.file("out-stdin")));
   EXPECT_NE(exampleLevel(), readFile(dir.file("out")));
+}
+
+TEST(SetProgramTest, RestoresObjectsFromTheOriginalByteForByte) {
+  // Nudges that do not add up exactly, a room moved and a NaN that no
+  // number typed can bring back: the original's bytes can.
+  testing::RecordBytes nan_object;
+  nan_object.room = "cellar_door";
+  nan_object.numbers[4] = std::bit_cast<float>(0x7FC01234u);
+  const std::string original = testing::kHeader + testing::model().bytes() + nan_object.bytes();
+  static const struct {
+    std::vector<std::string> edits;  // on the original, writing the copy
+    std::vector<std::string> restored;
+    // The objects that stay as edited (0 for none).
+    int kept;
+  } cases[] = {
+      {{"1", "x+=100000", "1", "x-=100000", "2", "ry=1", "room=gablegarden"}, {"all"}, 0},
+      {{"1", "x+=100000", "1", "x-=100000", "2", "ry=1", "room=gablegarden"}, {"2", "1"}, 0},
+      {{"1", "z=5", "2", "ry=1"}, {"2"}, 1},
+      {{"1", "z=5", "2", "ry=1"}, {"1"}, 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("a.level"), original);
+    std::vector<std::string> args = {"-o", dir.file("edited.level"), dir.file("a.level")};
+    args.insert(args.end(), c.edits.begin(), c.edits.end());
+    ASSERT_EQ(0, set(args).status);
+    const std::string edited = readFile(dir.file("edited.level"));
+    args = {"-o", dir.file("back.level"), "--restore", dir.file("a.level"),
+            dir.file("edited.level")};
+    args.insert(args.end(), c.restored.begin(), c.restored.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(0, result.status) << result.err;
+    const std::string back = readFile(dir.file("back.level"));
+    // The model's bytes end where the OBJE record starts.
+    const std::size_t split = testing::kHeader.size() + testing::model().bytes().size();
+    EXPECT_EQ(c.kept == 1 ? edited.substr(0, split) : original.substr(0, split),
+              back.substr(0, split));
+    EXPECT_EQ(c.kept == 2 ? edited.substr(split) : original.substr(split), back.substr(split));
+    EXPECT_NE(std::string::npos, result.out.find("after   "));
+  }
+}
+
+TEST(SetProgramTest, RefusesARestoreThatCannotBeExact) {
+  testing::RecordBytes object;
+  const std::string level = testing::kHeader + object.bytes();
+  testing::RecordBytes other_room = object;
+  other_room.room = "stable";  // as long as "hangar"
+  testing::RecordBytes longer_room = object;
+  longer_room.room = "hangar_2";
+  testing::RecordBytes model_there = testing::model();
+  static const struct {
+    std::string original;
+    std::vector<std::string> restored;
+    int status;
+    const char* message;
+  } cases[] = {
+      {testing::kHeader + other_room.bytes(), {"1"}, 0, ""},
+      {testing::kHeader + longer_room.bytes(), {"1"}, 2,
+       "original.level: object 1's room has 6 letters, in the original 8: only a room of the "
+       "same length can be restored"},
+      {testing::kHeader + "x" + object.bytes(), {"all"}, 2,
+       "original.level: object 1 (OBJE at offset 4) is not in the original at that offset"},
+      {testing::kHeader + model_there.bytes(), {"1"}, 2,
+       "original.level: object 1 (OBJE at offset 4) is not in the original at that offset"},
+      {level, {"2"}, 2, "object 2: no such object (the level has 1)"},
+      {level, {"1", "all"}, 2, "'all': expected an object number, or all alone"},
+      {level, {}, 2, "no object given to restore (N... or all)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("a.level"), level);
+    writeFile(dir.file("original.level"), c.original);
+    std::vector<std::string> args = {"--restore=" + dir.file("original.level"),
+                                     dir.file("a.level")};
+    args.insert(args.end(), c.restored.begin(), c.restored.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(c.status, result.status) << c.message;
+    if (c.status == 0) {
+      EXPECT_EQ(c.original, readFile(dir.file("a.level.plaxed")));
+      continue;
+    }
+    EXPECT_NE(std::string::npos, result.err.find(c.message)) << result.err;
+    EXPECT_EQ("a.level\noriginal.level\n", dir.listing()) << c.message;
+  }
+}
+
+TEST(SetProgramTest, AChainOfCallsCannotDropEdits) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  const std::string plaxed = level + ".plaxed";
+  writeFile(level, exampleLevel());
+  ASSERT_EQ(0, set({level, "2", "y=10.5"}).status);
+  ASSERT_EQ(0, set({"--again", level, "5", "x=12"}).status);
+  EXPECT_EQ(walked("03 10.5 0002 12 1"), readFile(plaxed));
+
+  // Forgetting to go on from the copy: nothing is written, and the message
+  // names the objects and both ways on.
+  SetResult result = set({level, "1", "x=1"});
+  EXPECT_EQ(2, result.status);
+  EXPECT_EQ("plaxit-set: " + plaxed + " holds changes that " + level +
+                " has not: objects 2 and 5 differ from the level; nothing was written\n"
+                "plaxit-set: to add to them, edit that copy again: add --again (or -o " +
+                plaxed + " " + plaxed + " in place of " + level + ")\n"
+                "plaxit-set: to start again from " + level + ", add --force, which replaces " +
+                plaxed + "\n",
+            result.err);
+  EXPECT_EQ(walked("03 10.5 0002 12 1"), readFile(plaxed));
+  EXPECT_EQ(2, set({"-n", level, "1", "x=1"}).status);
+
+  // A call that writes every byte that differs drops nothing of them.
+  result = set({level, "2", "y=30", "5", "x=0.0001"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(exampleLevel(), readFile(plaxed));
+
+  // --force replaces the copy, and says so.
+  ASSERT_EQ(0, set({"--again", level, "3", "z=1"}).status);
+  result = set({"--force", level, "1", "x=1"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("plaxit-set: warning: " + plaxed + " held changes that " + level +
+                " has not (object 3 differs from the level); --force replaces it\n",
+            result.err);
+  EXPECT_EQ(walked("2 1 1"), readFile(plaxed));
+
+  // A copy of another length (saved by another program), and bytes outside
+  // every object.
+  writeFile(plaxed, exampleLevel() + "x");
+  result = set({level, "1", "x=1"});
+  EXPECT_EQ(2, result.status);
+  EXPECT_EQ(0u, result.err.find("plaxit-set: " + plaxed + " holds changes that " + level +
+                                " has not: its length is " +
+                                std::to_string(exampleLevel().size() + 1) +
+                                " bytes, the level's " + std::to_string(exampleLevel().size())))
+      << result.err;
+  std::string header_changed = exampleLevel();
+  header_changed[5] = static_cast<char>(header_changed[5] ^ 1);
+  writeFile(plaxed, header_changed);
+  result = set({level, "1", "x=1"});
+  EXPECT_EQ(2, result.status);
+  EXPECT_NE(std::string::npos,
+            result.err.find("1 run of bytes outside every object differs from the level"))
+      << result.err;
+  EXPECT_EQ(2, set({"--again", "--force", level, "1", "x=1"}).status);
+  EXPECT_EQ(2, set({"--again", "-o", level, level, "1", "x=1"}).status);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "programs/output_chain.h"
+
+#include <algorithm>
+
+namespace plaxit {
+
+namespace {
+
+bool isWritten(std::int64_t offset, const std::vector<ByteSpan>& written) {
+  return std::any_of(written.begin(), written.end(), [offset](const ByteSpan& span) {
+    return offset >= span.offset && offset < span.offset + span.size;
+  });
+}
+
+// The first object whose bytes hold `offset`, or nullptr.
+const FoundRecord* objectHolding(std::int64_t offset, const std::vector<FoundRecord>& records) {
+  for (const FoundRecord& found : records)
+    if (offset >= found.record.offset() && offset < found.end) return &found;
+  return nullptr;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string droppedChanges(const LevelImage& level, std::string_view old_output,
+                           const std::vector<FoundRecord>& records,
+                           const std::vector<ByteSpan>& written) {
+  if (old_output.size() != static_cast<std::size_t>(level.length))
+    return "its length is " + std::to_string(old_output.size()) + " bytes, the level's " +
+           std::to_string(level.length);
+  const unsigned char* bytes = bytesAt(level, 0, level.length);
+  std::vector<int> objects;
+  std::size_t outside_runs = 0;
+  std::int64_t last_outside = -2;
+  const FoundRecord* last_holder = nullptr;
+  for (std::int64_t offset = 0; offset < level.length; ++offset) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (static_cast<unsigned char>(old_output[at]) == bytes[at] || isWritten(offset, written))
+      continue;
+    // Bytes that differ come in runs: the object of the last one is asked
+    // first, so a long run costs one look-up.
+    if (last_holder != nullptr && offset < last_holder->end) continue;
+    last_holder = objectHolding(offset, records);
+    if (last_holder == nullptr) {
+      if (last_outside + 1 != offset) ++outside_runs;
+      last_outside = offset;
+    } else if (std::find(objects.begin(), objects.end(), last_holder->number) == objects.end()) {
+      objects.push_back(last_holder->number);
+    }
+  }
+  std::sort(objects.begin(), objects.end());
+  std::vector<std::string> names;
+  if (!objects.empty())
+    names.push_back(std::string(objects.size() == 1 ? "object " : "objects ") +
+                    std::to_string(objects.front()));
+  for (std::size_t i = 1; i < objects.size(); ++i) names.push_back(std::to_string(objects[i]));
+  if (outside_runs > 0)
+    names.push_back(std::to_string(outside_runs) + (outside_runs == 1 ? " run" : " runs") +
+                    " of bytes outside every object");
+  if (names.empty()) return std::string();
+  return listed(names) + (objects.size() + outside_runs == 1 ? " differs" : " differ") +
+         " from the level";
+}
+
+}  // namespace plaxit

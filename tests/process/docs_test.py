@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs every command line of the programs' --help, the manual pages and
+README.md that starts with a program's name and uses dock.level, on the
+bundled example level, as a reader tries them: the lines of one document
+in order, in one folder, each from the level as bundled where it writes
+dock.level.plaxed from dock.level. Each must end with status 0. Also
+checks that each manual page's footer names the project's version.
+
+Usage: docs_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
+                    --plaxit-map PATH --examples DIR --source DIR --version V
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import process_support as support
+
+PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set", "plaxit-map"]
+STARTS = re.compile(r"^(?:plaxit|plaxit-list|plaxit-set|plaxit-map) ")
+
+
+def from_roff(line):
+    line = re.sub(r"^\.B[IR]? ", "", line)
+    return (line.replace("\\-", "-").replace("\\(aq", "'").replace("\\e", "\\")
+            .replace("\\fR", "").replace("\\fB", "").replace("\\fI", ""))
+
+
+def command_lines(text, roff=False):
+    """The lines and `code` spans of `text` that are command lines on
+    dock.level."""
+    found = []
+    for line in text.splitlines():
+        line = from_roff(line) if roff else line
+        candidates = re.findall(r"`([^`]+)`", line) if "`" in line else []
+        stripped = line.strip()
+        if stripped.startswith("$ "):
+            stripped = stripped[2:]
+        if stripped.startswith("Example: "):
+            stripped = stripped[len("Example: "):]
+        # "(the same, from standard input)" behind a command is a remark.
+        stripped = re.sub(r"\s{2,}\(.*\)$", "", stripped)
+        candidates.append(stripped)
+        found += [c for c in candidates if STARTS.match(c) and "dock.level" in c]
+    return found
+
+
+class DocsTest(unittest.TestCase):
+    def setUp(self):
+        self.bin = tempfile.mkdtemp(prefix="plaxit-docs-bin-")
+        for name in PROGRAMS:
+            os.symlink(os.path.abspath(getattr(support.ARGS, name.replace("-", "_"))),
+                       os.path.join(self.bin, name))
+        self.work = tempfile.mkdtemp(prefix="plaxit-docs-")
+
+    def tearDown(self):
+        shutil.rmtree(self.bin, True)
+        shutil.rmtree(self.work, True)
+
+    def run_lines(self, where, lines):
+        for name in os.listdir(self.work):
+            os.remove(os.path.join(self.work, name))
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), self.work)
+        env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
+        for line in lines:
+            words = line.split()
+            writes_fresh = (words[0] in ("plaxit", "plaxit-set") and "dock.level" in words and
+                            "-o" not in words and "--again" not in words)
+            if writes_fresh and os.path.exists(os.path.join(self.work, "dock.level.plaxed")):
+                os.remove(os.path.join(self.work, "dock.level.plaxed"))
+            # A line that goes on from an earlier call's copy, in prose
+            # before any example made one, starts from the level as it is.
+            copy = os.path.join(self.work, "dock.level.plaxed")
+            if "dock.level.plaxed" in words and not os.path.exists(copy):
+                shutil.copy(os.path.join(self.work, "dock.level"), copy)
+            done = subprocess.run(["bash", "-o", "pipefail", "-c", line], cwd=self.work,
+                                  env=env, stdin=subprocess.DEVNULL, capture_output=True)
+            self.assertEqual(0, done.returncode, "%s: %r\n%s" % (where, line, done.stderr))
+
+    def test_help_texts(self):
+        for name in PROGRAMS[1:]:
+            done = subprocess.run([getattr(support.ARGS, name.replace("-", "_")), "--help"],
+                                  capture_output=True, text=True)
+            self.run_lines(name + " --help", command_lines(done.stdout))
+        self.assertIn("dock.level", done.stdout)
+
+    def test_manual_pages(self):
+        for name in PROGRAMS:
+            with open(os.path.join(ARGS.source, name + ".1"), encoding="utf-8") as page:
+                text = page.read()
+            footer = text.splitlines()[0]
+            self.assertIn('"plaxit %s"' % ARGS.version, footer, name + ".1")
+            self.run_lines(name + ".1", command_lines(text, roff=True))
+
+    def test_readme(self):
+        with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:
+            self.run_lines("README.md", command_lines(readme.read()))
+
+
+if __name__ == "__main__":
+    import argparse
+    rest = support.parse_arguments()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--version", required=True)
+    ARGS, rest = parser.parse_known_args(rest[1:])
+    unittest.main(argv=[sys.argv[0]] + rest)
