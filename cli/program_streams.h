@@ -34,7 +34,7 @@ struct ProgramStreams {
   // What shows each output stream (see console/terminal_text.h).
   TerminalKind out_kind = TerminalKind::kNone;
   TerminalKind err_kind = TerminalKind::kNone;
-  // Set by the entry point, or by the program through workIsAFile().
+  // Set by the entry point's frame from the call (see runProgram()).
   OutputRole role = OutputRole::kWorkIsTheOutput;
 };
 
