@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -54,25 +55,47 @@ void addListedNotes(std::vector<std::string>* notes, const std::string& head,
   notes->push_back(std::move(line));
 }
 
-// Merges the marks that land on one spot into the first of them (the
-// lowest number), whose hover text then lists them all. `records_of[i]`
-// is the record of `marks[i]`.
+// Merges the marks that land within kSharedSpot pixels of an earlier one
+// (by record number) into it, which then lists them all in its hover text.
+// Each mark that stays stands kSharedSpot or more from every other, so
+// that the pointer can tell them apart. `records_of[i]` is the record of
+// `marks[i]`.
 void shareSpots(const MapView& view, const std::vector<const FoundRecord*>& records_of,
                 std::vector<MapMark>* marks) {
-  std::map<std::pair<double, double>, std::vector<std::size_t>> spots;
-  std::vector<std::size_t> order;  // the first mark of each spot
+  // The marks that stay, in a grid of cells kSharedSpot wide: a mark near
+  // one of them lies in its cell or a neighbouring one.
+  auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSharedSpot)); };
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> cells;
+  std::vector<std::vector<std::size_t>> spots(marks->size());  // by the mark that stays
+  std::vector<std::size_t> order;  // the marks that stay
   for (std::size_t i = 0; i < marks->size(); ++i) {
     const Pixel at = drawnSpot(view, (*marks)[i].at);
-    std::vector<std::size_t>& on_spot = spots[{at.x, at.y}];
-    if (on_spot.empty()) order.push_back(i);
-    on_spot.push_back(i);
+    const std::int64_t cx = cellOf(at.x), cy = cellOf(at.y);
+    std::size_t joined = marks->size();
+    for (std::int64_t dx = -1; dx <= 1 && joined == marks->size(); ++dx)
+      for (std::int64_t dy = -1; dy <= 1 && joined == marks->size(); ++dy) {
+        const auto cell = cells.find({cx + dx, cy + dy});
+        if (cell == cells.end()) continue;
+        for (std::size_t kept : cell->second) {
+          const Pixel there = drawnSpot(view, (*marks)[kept].at);
+          if (std::hypot(there.x - at.x, there.y - at.y) < kSharedSpot) {
+            joined = kept;
+            break;
+          }
+        }
+      }
+    if (joined == marks->size()) {
+      cells[{cx, cy}].push_back(i);
+      order.push_back(i);
+      joined = i;
+    }
+    spots[joined].push_back(i);
   }
   if (order.size() == marks->size()) return;
   std::vector<MapMark> shared;
   shared.reserve(order.size());
   for (std::size_t first : order) {
-    const Pixel at = drawnSpot(view, (*marks)[first].at);
-    const std::vector<std::size_t>& on_spot = spots[{at.x, at.y}];
+    const std::vector<std::size_t>& on_spot = spots[first];
     MapMark mark = std::move((*marks)[first]);
     if (on_spot.size() > 1) {
       std::string hover = countOf(on_spot.size(), "record", "records") + " on this spot:";

@@ -26,8 +26,12 @@ namespace plaxit {
 
 enum class MarkShape { kCircle, kSquare };
 
+// Marks closer than this many pixels to each other share one: the pointer
+// could not tell them apart.
+inline constexpr double kSharedSpot = 3;
+
 // One mark: a record, or the records that land on one spot of the map
-// (to the document's tenth of a pixel), as records with the same
+// (within kSharedSpot pixels of the first), as records with the same
 // coordinates in the plane drawn do.
 struct MapMark {
   int number = 0;  // its label on the map: the first record's number
@@ -75,7 +79,8 @@ struct MapDocument {
 // Appends the document that draws `map` to `*svg`. It scales to the
 // window that shows it (a viewBox), every text inside it. Only the marks
 // take the pointer, each over a round spot of its own around its centre
-// (never reaching another mark's centre), so that the pointer on a mark's
+// (never reaching another mark's centre; marks that share no spot stand
+// kSharedSpot apart, so each spot is at least half that wide), so that the pointer on a mark's
 // centre always shows that mark's hover text; numbers, arrows and rings
 // let it through.
 void writeSvgMap(const MapDocument& map, std::string* svg);
