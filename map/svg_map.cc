@@ -31,8 +31,8 @@ constexpr double kNumberSize = 10;  // a mark's number
 // The canvas around the plot, in pixels.
 constexpr double kMargin = 16;
 // From the plot's left edge to the ends of the up axis's labels: room for
-// the numbers of far-off marks on the left border.
-constexpr double kAxisLabelGap = 46;
+// the six-digit number of a far-off mark on the left border.
+constexpr double kAxisLabelGap = 4 + 6 * kColumnEm * kNumberSize + 3;
 constexpr double kPlotLeft = kMargin + kAxisColumns * kColumnEm * kFontSize + kAxisLabelGap;
 constexpr double kPlotTop = 72;
 constexpr double kLegendGap = 52;
