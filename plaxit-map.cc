@@ -5,9 +5,8 @@
 #include "cli/program_main.h"
 
 int main(int argc, char** argv) {
-  // Its work is standard output with -o -, and a file otherwise: the
-  // program says which once it has read its call.
-  return plaxit::runProgram("plaxit-map", plaxit::mapProgram,
-                            plaxit::OutputRole::kWorkIsTheOutput, plaxit::kExitFailure, argc,
-                            argv);
+  // Its work is standard output with -o -, and a file otherwise: the frame
+  // asks the program which, from its call, before it runs.
+  return plaxit::runProgram("plaxit-map", plaxit::mapProgram, plaxit::mapOutputRole,
+                            plaxit::kExitFailure, argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <utility>
+
 #include "cli/exit_status.h"
 #include "cli/program_messages.h"
 
@@ -110,6 +112,23 @@ std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arg
     return kExitSuccess;
   }
   if (line->has("version")) return writeVersion(streams.out, program);
+  return std::nullopt;
+}
+
+std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& operands,
+                                    std::string_view program, ProgramStreams& streams,
+                                    LevelAndWord* call) {
+  if (operands.empty()) return usageError(streams, program, "no level file given");
+  if (operands.size() > 2)
+    return usageError(streams, program,
+                      "too many arguments from " + inQuotes(argumentText(operands[2])) +
+                          " on; " + std::string(program) + " takes one level at a time");
+  call->level = operands[0];
+  if (operands.size() == 2) {
+    std::string word = argumentText(operands[1]);
+    if (refusePathAsWord(word, program, streams)) return kExitUsage;
+    call->word = std::move(word);
+  }
   return std::nullopt;
 }
 

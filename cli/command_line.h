@@ -55,6 +55,20 @@ std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arg
                                    std::string_view program, std::string_view usage,
                                    ProgramStreams& streams, CommandLine* line);
 
+// The operands of a companion that reads one level and may filter by a
+// word: LEVEL [WORD].
+struct LevelAndWord {
+  std::filesystem::path level;
+  std::optional<std::string> word;
+};
+
+// Reads `operands` as LEVEL [WORD] into `*call`. A wrong call (no level,
+// more than two operands, a WORD that looks like a path) ends with
+// usageError(): returns its status, or nothing to go on.
+std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& operands,
+                                    std::string_view program, ProgramStreams& streams,
+                                    LevelAndWord* call);
+
 // True when a companion's WORD holds /, \ or :, as a path does: two files
 // dropped onto a program must not become a level and a word that matches
 // nothing. Then writes the usage error; returns true.

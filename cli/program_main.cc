@@ -21,12 +21,14 @@ constexpr int kBrokenPipeStatus = 128 + 13;
 
 }  // namespace
 
-void workIsAFile(ProgramStreams& streams) {
-  streams.role = OutputRole::kWorkIsAFile;
-  keepRunningOnBrokenPipe();
+int runProgram(std::string_view name, const Program& program, OutputRole role,
+               int failure_status, int argc, char** argv) {
+  return runProgram(
+      name, program, [role](const std::vector<std::filesystem::path>&) { return role; },
+      failure_status, argc, argv);
 }
 
-int runProgram(std::string_view name, const Program& program, OutputRole role,
+int runProgram(std::string_view name, const Program& program, const RoleOfCall& role_of,
                int failure_status, int argc, char** argv) {
   StandardReader input;
   InputDecoder decoded(&input);
@@ -36,12 +38,15 @@ int runProgram(std::string_view name, const Program& program, OutputRole role,
   std::ostream out(&output);
   std::ostream err(&errors);
   ProgramStreams streams{in, out, err, output.terminal(), errors.terminal()};
+  const std::vector<std::filesystem::path> arguments = commandLineArguments(argc, argv);
+  streams.role = role_of(arguments);
+  // Its work is a file: a closed standard output must not cost it.
+  if (streams.role == OutputRole::kWorkIsAFile) keepRunningOnBrokenPipe();
   streams.in_error = &input.error();
-  if (role == OutputRole::kWorkIsAFile) workIsAFile(streams);
   if (output.terminal() != TerminalKind::kNone)
     streams.out_columns = terminalColumns(StandardStream::kOutput);
 
-  int status = program(commandLineArguments(argc, argv), streams);
+  int status = program(arguments, streams);
   out.flush();
 
   // Told before the closing pause, so that a console window shows them.

@@ -14,6 +14,8 @@
 namespace plaxit {
 
 using Program = std::function<int(const std::vector<std::filesystem::path>&, ProgramStreams&)>;
+// What standard output is to a program called with these arguments.
+using RoleOfCall = std::function<OutputRole(const std::vector<std::filesystem::path>&)>;
 
 // Runs `program` on the command line and the standard streams (standard
 // input decoded as InputDecoder decodes it). When writing to standard
@@ -24,10 +26,11 @@ using Program = std::function<int(const std::vector<std::filesystem::path>&, Pro
 int runProgram(std::string_view name, const Program& program, OutputRole role,
                int failure_status, int argc, char** argv);
 
-// For a program whose role depends on its call (plaxit-map writes a file
-// or standard output): from here on its work is a file, as OutputRole
-// kWorkIsAFile says.
-void workIsAFile(ProgramStreams& streams);
+// runProgram() for a program whose role depends on its call (plaxit-map
+// writes a file or standard output): the role is `role_of` the arguments,
+// set for the process (its SIGPIPE handling) before the program runs.
+int runProgram(std::string_view name, const Program& program, const RoleOfCall& role_of,
+               int failure_status, int argc, char** argv);
 
 }  // namespace plaxit
 

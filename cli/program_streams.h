@@ -35,7 +35,7 @@ struct ProgramStreams {
   // What shows each output stream (see console/terminal_text.h).
   TerminalKind out_kind = TerminalKind::kNone;
   TerminalKind err_kind = TerminalKind::kNone;
-  // Set by the entry point, or by the program through workIsAFile().
+  // Set by the entry point's frame from the call (see runProgram()).
   OutputRole role = OutputRole::kWorkIsTheOutput;
   // The failure of a read of standard input, where the entry point keeps
   // one (kind kNone while none has), so that a program that reads all of

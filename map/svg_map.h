@@ -6,8 +6,10 @@
 //
 // Every text given here is taken as bytes, from a level or the command
 // line, and goes into the document through svgText(): made valid UTF-8,
-// control characters shown as visible stand-ins, cut to a fixed length,
+// control characters shown as visible stand-ins, cut to a fixed width,
 // escaped for XML. So no text can break the document or act in a browser.
+// Texts are set in a monospace font and the picture is made wide enough
+// for each at the widest such fonts draw a column, so none runs off it.
 #ifndef PLAXIT_MAP_SVG_MAP_H_
 #define PLAXIT_MAP_SVG_MAP_H_
 
@@ -16,38 +18,37 @@
 #include <string_view>
 #include <vector>
 
+#include "map/hover_text.h"
 #include "map/map_view.h"
+#include "map/room_colours.h"
 
 namespace plaxit {
 
-// How many rooms get a colour of their own; the rest share one.
-inline constexpr int kRoomColours = 10;
-
 enum class MarkShape { kCircle, kSquare };
 
-// One record's mark.
+// Marks closer than this many pixels to each other share one: the pointer
+// could not tell them apart.
+inline constexpr double kSharedSpot = 3;
+
+// One mark: a record, or the records that land on one spot of the map
+// (within kSharedSpot pixels of the first), as records with the same
+// coordinates in the plane drawn do.
 struct MapMark {
-  int number = 0;  // its label on the map
+  int number = 0;  // its label on the map: the first record's number
+  std::vector<int> others;  // the numbers of the other records on its spot
   MarkShape shape = MarkShape::kCircle;
   int colour = -1;  // 0 to kRoomColours - 1, or -1 for the shared colour
   PlanePoint at;    // outside the view: marked on the border, pointing its way
   bool strong = false;  // drawn bold
-  bool faint = false;   // drawn weakly
+  bool faint = false;   // drawn in lighter colours
   bool ringed = false;  // a ring around it: moved across the plane only
-  // Its hover text, lines separated by zero bytes, which no level text
-  // holds (a zero byte ends each), so that a line break in a text stays
-  // in its line. One string, as a level may have many records.
+  // Its hover text (see hover_text.h). One string, as a level may have
+  // many records.
   std::string hover;
 };
 
-// The widest line of a hover text, in terminal columns; longer lines are
-// cut with a mark.
-inline constexpr std::size_t kHoverColumns = 120;
-
-// Appends `line` to `*hover` as a line of its own.
-void addHoverLine(std::string* hover, std::string_view line);
-
-// An arrow from where a record stood to where it stands.
+// An arrow from where a record stood to where it stands; one too short to
+// see is a hollow diamond around the mark (see shortMove()).
 struct MapMove {
   int number = 0;
   PlanePoint from;
@@ -71,19 +72,43 @@ struct MapDocument {
   std::string faint_meaning;
   std::string ringed_meaning;
   std::string moved_meaning;
+  std::string short_moved_meaning;
   std::vector<std::string> notes;  // lines under the map
 };
 
-// Appends the document that draws `map` to `*svg`.
+// Appends the document that draws `map` to `*svg`. It scales to the
+// window that shows it (a viewBox), every text inside it. Only the marks
+// take the pointer, each over a round spot of its own around its centre
+// (never reaching another mark's centre; marks that share no spot stand
+// kSharedSpot apart, so each spot is at least half that wide), so that the pointer on a mark's
+// centre always shows that mark's hover text; numbers, arrows and rings
+// let it through.
 void writeSvgMap(const MapDocument& map, std::string* svg);
+
+// Where a point is drawn on the plot: where it lands, or its far-off mark
+// on the border.
+Pixel drawnSpot(const MapView& view, PlanePoint point);
+
+// True when `move` is too short to draw as an arrow (under kShortestArrow
+// pixels on the plot).
+inline constexpr double kShortestArrow = 4;
+bool shortMove(const MapView& view, const MapMove& move);
+
+// `text` as a document shows it, before it is escaped for XML (see
+// svgText()); its displayWidth() is at most `columns`.
+// REQUIRES: columns >= 1.
+std::string shownText(std::string_view text, std::size_t columns);
 
 // `text` as it goes into the document: read as escapedText() reads it;
 // control characters (U+0000 to U+001F, also tab and line breaks, which a
 // tooltip line or a label cannot show, and U+007F) as the Unicode control
 // pictures (U+2400 to U+241F, U+2421), which show which byte stood there;
-// U+0080 to U+009F, which have no picture, and U+FFFE and U+FFFF, which XML
-// cannot hold, as U+FFFD; cut to `columns` (see cutToWidth()); then & < > "
-// and ' escaped. REQUIRES: columns >= 1.
+// U+0080 to U+009F, which have no picture, U+FFFE and U+FFFF, which XML
+// cannot hold, and the bidirectional overrides and isolates (U+202A to
+// U+202E, U+2066 to U+2069), which would reorder what a hover text or a
+// label shows, as U+FFFD; a backslash as one backslash; cut to `columns`
+// at a character boundary (see cutToWidth()); then & < > " and '
+// escaped. REQUIRES: columns >= 1.
 std::string svgText(std::string_view text, std::size_t columns);
 
 }  // namespace plaxit

@@ -1,6 +1,7 @@
 #include "programs/list_program.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "cli/command_line.h"
@@ -86,18 +87,12 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   }
   if (line.has("json")) call->format = Format::kJson;
   call->wide = line.has("wide");
-  const std::vector<std::filesystem::path>& operands = line.operands;
-  if (operands.empty()) return usageError(streams, kProgram, "no level file given");
-  if (operands.size() > 2)
-    return usageError(streams, kProgram,
-                      "too many arguments from '" + argumentText(operands[2]) +
-                          "' on; plaxit-list takes one level at a time");
-  call->level = operands[0];
-  if (operands.size() == 2) {
-    const std::string word = argumentText(operands[1]);
-    if (refusePathAsWord(word, kProgram, streams)) return kExitUsage;
-    call->word.emplace(word);
-  }
+  LevelAndWord operands;
+  if (const std::optional<int> status =
+          readLevelAndWord(line.operands, kProgram, streams, &operands))
+    return status;
+  call->level = std::move(operands.level);
+  if (operands.word) call->word.emplace(*operands.word);
   return std::nullopt;
 }
 

@@ -1,32 +1,22 @@
 #include "programs/map_program.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
+#include "cli/command_line.h"
 #include "cli/console_lines.h"
 #include "cli/exit_status.h"
 #include "cli/level_loading.h"
-#include "text/number_text.h"
 #include "cli/program_messages.h"
-#include "records/record_fields.h"
-#include "records/record_table.h"
-#include "map/svg_map.h"
 #include "level/level_image.h"
-#include "platform/output_file.h"
 #include "level/record_scan.h"
-#include "cli/command_line.h"
-#include "cli/program_main.h"
-#include "records/same_texts.h"
-#include "records/word_match.h"
+#include "map/level_map.h"
+#include "map/svg_map.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace plaxit {
 
@@ -58,25 +48,6 @@ constexpr char kUsage[] =
     "Example: plaxit-set dock.level 5 x=12 z=-30\n"
     "         plaxit-map --from dock.level dock.level.plaxed\n";
 
-// A plane of the map: the position fields drawn across and up, and the
-// one seen along.
-struct Plane {
-  std::string_view name;
-  std::string_view across;
-  std::string_view up;
-  std::string_view along;
-};
-constexpr Plane kPlanes[] = {
-    {"xz", "x", "z", "y"},
-    {"xy", "x", "y", "z"},
-    {"zy", "z", "y", "x"},
-};
-
-// How many records a note lists before it only counts the rest: a note is
-// one line.
-constexpr std::size_t kListedNumbers = 12;
-constexpr std::size_t kListedValues = 6;  // records listed with their values
-
 struct MapCall {
   std::filesystem::path level;
   std::optional<std::string> word;
@@ -100,31 +71,27 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     return status;
   if (const std::filesystem::path* value = line.valueOf("plane")) {
     const std::string plane = argumentText(*value);
-    const auto found = std::find_if(std::begin(kPlanes), std::end(kPlanes),
-                                    [&](const Plane& p) { return p.name == plane; });
-    if (found == std::end(kPlanes))
+    call->plane = planeNamed(plane);
+    if (call->plane == nullptr)
       return usageError(streams, kProgram, "unknown plane " + inQuotes(plane) + " (xz, xy or zy)");
-    call->plane = found;
   }
   if (const std::filesystem::path* value = line.valueOf("from")) call->from = *value;
   if (const std::filesystem::path* value = line.valueOf("output")) call->output = *value;
-  const std::vector<std::filesystem::path>& operands = line.operands;
-  if (operands.empty()) return usageError(streams, kProgram, "no level file given");
-  if (operands.size() > 2)
-    return usageError(streams, kProgram,
-                      "too many arguments from " + inQuotes(argumentText(operands[2])) +
-                          " on; plaxit-map takes one level at a time");
-  call->level = operands[0];
-  if (operands.size() == 2) {
-    const std::string word = argumentText(operands[1]);
-    if (refusePathAsWord(word, kProgram, streams)) return kExitUsage;
-    call->word = word;
-  }
+  LevelAndWord operands;
+  if (const std::optional<int> status =
+          readLevelAndWord(line.operands, kProgram, streams, &operands))
+    return status;
+  call->level = std::move(operands.level);
+  call->word = std::move(operands.word);
   return std::nullopt;
 }
 
+bool isStandardOutput(const std::filesystem::path& output) {
+  return argumentText(output) == "-";
+}
+
 bool toStandardOutput(const MapCall& call) {
-  return call.output && argumentText(*call.output) == "-";
+  return call.output && isStandardOutput(*call.output);
 }
 
 std::filesystem::path outputOf(const MapCall& call) {
@@ -137,271 +104,18 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
-std::string countOf(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// "#4, #7, #9 and 3 more": the first `most` items and a count of the rest.
-std::string listOf(const std::vector<std::string>& items, std::size_t most = kListedNumbers) {
-  std::string list;
-  for (std::size_t i = 0; i < items.size() && i < most; ++i) {
-    if (i > 0) list += ", ";
-    list += items[i];
-  }
-  if (items.size() > most) list += " and " + std::to_string(items.size() - most) + " more";
-  return list;
-}
-
-// The start of a level text, enough for the longest line a hover text
-// shows: a text of megabytes is not copied whole to be cut later.
-std::string_view headOf(std::string_view text) {
-  return text.substr(0, 4 * kHoverColumns + 8);
-}
-
-// A record's hover text: its number, texts, numbers and offset.
-std::string hoverOf(const FoundRecord& found) {
-  const ObjectRecord& record = found.record;
-  std::string hover;
-  hover.reserve(160);
-  addHoverLine(&hover, "#" + std::to_string(found.number));
-  hover += ' ';
-  hover += record.tagText();
-  hover += ' ';
-  hover += headOf(found.texts.label);
-  addHoverLine(&hover, "room: ");
-  hover += headOf(found.texts.room);
-  addHoverLine(&hover, "type: ");
-  hover += headOf(found.record.typeField());
-  if (record.kind() == RecordKind::kModel) {
-    addHoverLine(&hover, "name: ");
-    hover += headOf(found.texts.name);
-  }
-  addHoverLine(&hover, "position: " + numbersLine(record, FieldKind::kPosition));
-  addHoverLine(&hover, "rotation: " + numbersLine(record, FieldKind::kRotation));
-  addHoverLine(&hover, "offset: " + std::to_string(record.offset()));
-  return hover;
-}
-
-// Colours for the rooms with the most marks (the first seen first among
-// equals); the rest share one. Returns each mark's colour and fills
-// `*named` with the coloured rooms in colour order.
-std::vector<int> roomColours(const std::vector<std::string_view>& rooms,
-                             std::vector<std::string>* named) {
-  // Rooms by the index of their first mark: comparing or hashing the
-  // rooms themselves could take time with the square of the level's size.
-  const std::vector<std::size_t> first = firstEqualTexts(rooms);
-  std::unordered_map<std::size_t, int> counts;
-  std::vector<std::size_t> order;  // as first seen
-  for (std::size_t room : first)
-    if (counts[room]++ == 0) order.push_back(room);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return counts[a] > counts[b];
-  });
-  std::unordered_map<std::size_t, int> colour;
-  for (std::size_t i = 0; i < order.size() && i < kRoomColours; ++i) {
-    colour[order[i]] = static_cast<int>(i);
-    const std::string_view room = rooms[order[i]];
-    named->emplace_back(room.empty() ? "(no name)" : headOf(room));
-  }
-  std::vector<int> colours;
-  colours.reserve(rooms.size());
-  for (std::size_t room : first) {
-    const auto found = colour.find(room);
-    colours.push_back(found == colour.end() ? -1 : found->second);
-  }
-  return colours;
-}
-
-struct Comparison {
-  std::size_t moved = 0;
-  std::size_t ringed = 0;
-  std::size_t unmatched = 0;
-  std::vector<std::string> from_nowhere;  // moved from a position no number
-};
-
-// True when a position number changed: by its bytes, as plaxit-set wrote
-// it (-0 for 0 is an edit too).
-bool changed(float before, float now) {
-  return std::bit_cast<std::uint32_t>(before) != std::bit_cast<std::uint32_t>(now);
-}
-// Draws what moved between `original` and `records`, matched by number and
-// offset: an arrow for a move in the plane, a ring for one across it only.
-// `marks[i]` is the mark of `records[drawn[i]]`.
-Comparison compare(const std::vector<FoundRecord>& original,
-                   const std::vector<FoundRecord>& records,
-                   const std::vector<std::size_t>& drawn, const Plane& plane,
-                   std::string_view original_name, MapDocument* map) {
-  Comparison comparison;
-  std::size_t matched = 0;
-  for (std::size_t i = 0; i < records.size() && i < original.size(); ++i)
-    if (records[i].record.offset() == original[i].record.offset()) ++matched;
-  comparison.unmatched = std::max(records.size(), original.size()) - matched;
-
-  const RecordField& across = *fieldNamed(plane.across);
-  const RecordField& up = *fieldNamed(plane.up);
-  for (std::size_t m = 0; m < drawn.size(); ++m) {
-    const std::size_t i = drawn[m];
-    if (i >= original.size() || records[i].record.offset() != original[i].record.offset())
-      continue;
-    const ObjectRecord& now = records[i].record;
-    const ObjectRecord& before = original[i].record;
-    std::string changes;
-    for (const RecordField& field : kNumberFields) {
-      if (field.kind != FieldKind::kPosition ||
-          !changed(numberOf(before, field), numberOf(now, field)))
-        continue;
-      if (!changes.empty()) changes += ", ";
-      changes += std::string(field.name) + " " + formatNumber(numberOf(before, field)) +
-                 " \u2192 " + formatNumber(numberOf(now, field));
-    }
-    if (changes.empty()) continue;
-    MapMark& mark = map->marks[m];
-    addHoverLine(&mark.hover, "moved since " + std::string(original_name) + ": " + changes);
-    const PlanePoint from = {numberOf(before, across), numberOf(before, up)};
-    const bool in_plane = changed(numberOf(before, across), numberOf(now, across)) ||
-                          changed(numberOf(before, up), numberOf(now, up));
-    if (!in_plane) {
-      mark.ringed = true;
-      ++comparison.ringed;
-    } else if (std::isfinite(from.across) && std::isfinite(from.up)) {
-      map->moves.push_back({records[i].number, from, mark.at, mark.hover});
-      ++comparison.moved;
-    } else {
-      // No arrow can start where no number stood.
-      comparison.from_nowhere.push_back("#" + std::to_string(records[i].number));
-    }
-  }
-  return comparison;
-}
-
-// The map of `records`, the records of `image`, compared with `original`
-// when given.
-MapDocument drawMap(const MapCall& call, const LevelImage& image,
-                    const std::vector<FoundRecord>& records,
-                    const std::vector<FoundRecord>* original) {
-  const Plane& plane = *call.plane;
-  const RecordField& across = *fieldNamed(plane.across);
-  const RecordField& up = *fieldNamed(plane.up);
-  MapDocument map;
-  map.title = argumentText(call.level.filename()) + ": " +
-              countOf(records.size(), "record", "records");
-  map.subtitle = "Seen along " + std::string(plane.along) + ": " + std::string(plane.across) +
-                 " to the right, " + std::string(plane.up) +
-                 " up. Hover over a mark for its record.";
-  map.across_axis = plane.across;
-  map.up_axis = plane.up;
-  map.other_rooms = "other rooms";
-
-  std::vector<std::string> inside, not_finite;
-  std::vector<std::string_view> rooms;  // views into the level image
-  std::vector<std::size_t> drawn;  // indices into `records` of the marks
-  map.marks.reserve(records.size());
-  drawn.reserve(records.size());
-  rooms.reserve(records.size());
-  std::size_t mentioning = 0;
-  std::optional<WordMatcher> matcher;
-  std::optional<RecordWordScan> word_scan;
-  if (call.word) {
-    matcher.emplace(*call.word);
-    word_scan.emplace(*matcher, image);
-  }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const FoundRecord& found = records[i];
-    const std::string number = "#" + std::to_string(found.number);
-    if (found.inside != 0) {
-      inside.push_back(number);
-      continue;
-    }
-    const PlanePoint at = {numberOf(found.record, across), numberOf(found.record, up)};
-    if (!std::isfinite(at.across) || !std::isfinite(at.up)) {
-      std::string values;
-      for (const RecordField* field : {&across, &up}) {
-        const float value = numberOf(found.record, *field);
-        if (std::isfinite(value)) continue;
-        if (!values.empty()) values += ", ";
-        values += std::string(field->name) + " = " + formatNumber(value);
-      }
-      not_finite.push_back(number + " (" + values + ")");
-      continue;
-    }
-    MapMark mark;
-    mark.number = found.number;
-    mark.shape =
-        found.record.kind() == RecordKind::kModel ? MarkShape::kCircle : MarkShape::kSquare;
-    mark.at = at;
-    if (call.word) {
-      mark.strong = word_scan->mentions(found);
-      mark.faint = !mark.strong;
-      if (mark.strong) ++mentioning;
-    }
-    mark.hover = hoverOf(found);
-    map.marks.push_back(std::move(mark));
-    drawn.push_back(i);
-    rooms.push_back(found.texts.room);
-  }
-  const std::vector<int> colours = roomColours(rooms, &map.rooms);
-  for (std::size_t m = 0; m < map.marks.size(); ++m) map.marks[m].colour = colours[m];
-
-  std::optional<Comparison> comparison;
-  if (original) {
-    const std::string name = argumentText(call.from->filename());
-    comparison = compare(*original, records, drawn, plane, name, &map);
-    map.moved_meaning = "moved since " + name;
-    map.ringed_meaning = "moved along " + std::string(plane.along) + " only";
-  }
-
-  // The view holds where things stand and where moved ones stood.
-  std::vector<PlanePoint> points;
-  points.reserve(map.marks.size() + map.moves.size());
-  for (const MapMark& mark : map.marks) points.push_back(mark.at);
-  for (const MapMove& move : map.moves) points.push_back(move.from);
-  map.view = chooseView(points);
-
-  std::vector<std::string> far_off;
-  for (MapMark& mark : map.marks) {
-    if (inView(map.view, mark.at)) continue;
-    far_off.push_back("#" + std::to_string(mark.number));
-    addHoverLine(&mark.hover, "far off: marked on the border, pointing its way");
-  }
-
-  if (records.empty()) map.notes.push_back("The level holds no object records.");
-  if (!far_off.empty())
-    map.notes.push_back(countOf(far_off.size(), "record stands", "records stand") +
-                        " far from the others, marked on the border: " + listOf(far_off));
-  if (!inside.empty())
-    map.notes.push_back(countOf(inside.size(), "record", "records") +
-                        " inside another left off the map (its numbers are bytes of "
-                        "the record that holds it): " +
-                        listOf(inside));
-  if (!not_finite.empty())
-    map.notes.push_back("Not drawn, a position that is not a finite number: " +
-                        listOf(not_finite, kListedValues));
-  if (call.word) {
-    map.strong_meaning = "mentions '" + *call.word + "'";
-    map.faint_meaning = "does not";
-    map.notes.push_back(std::to_string(mentioning) + " of " +
-                        countOf(map.marks.size(), "record", "records") + " drawn mention '" +
-                        *call.word + "'.");
-  }
-  if (comparison) {
-    map.notes.push_back("Since " + argumentText(call.from->filename()) + ": " +
-                        countOf(comparison->moved, "record", "records") +
-                        " moved in the plane (arrows), " +
-                        std::to_string(comparison->ringed) + " only along " +
-                        std::string(plane.along) + " (rings).");
-    if (!comparison->from_nowhere.empty())
-      map.notes.push_back(countOf(comparison->from_nowhere.size(), "record", "records") +
-                          " moved from a position that was not a finite number (no arrow): " +
-                          listOf(comparison->from_nowhere));
-    if (comparison->unmatched > 0)
-      map.notes.push_back(countOf(comparison->unmatched, "record", "records") +
-                          " of either level without a counterpart of the same number "
-                          "and offset in the other.");
-  }
-  return map;
-}
-
 }  // namespace
+
+OutputRole mapOutputRole(const std::vector<std::filesystem::path>& arguments) {
+  CommandLine line;
+  std::string err;
+  if (!readCommandLine(arguments, kOptions, &line, &err) || line.has("help") ||
+      line.has("version"))
+    return OutputRole::kWorkIsTheOutput;
+  const std::filesystem::path* output = line.valueOf("output");
+  return output && isStandardOutput(*output) ? OutputRole::kWorkIsTheOutput
+                                             : OutputRole::kWorkIsAFile;
+}
 
 int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams) {
   MapCall call;
@@ -410,8 +124,6 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   const bool to_standard_output = toStandardOutput(call);
   const std::filesystem::path output = outputOf(call);
   if (!to_standard_output) {
-    // The map is the work: a closed standard output must not cost it.
-    workIsAFile(streams);
     if (sameFile(output, call.level))
       return usageError(streams, kProgram,
                         inQuotes(argumentText(output)) +
@@ -432,8 +144,14 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     original = allRecords(original_image);
   }
 
+  LevelMapRequest request;
+  request.level_name = argumentText(call.level.filename());
+  request.plane = call.plane;
+  request.word = call.word;
+  request.image = &image;
+  if (call.from) request.original_name = argumentText(call.from->filename());
   std::string svg;
-  writeSvgMap(drawMap(call, image, records, call.from ? &original : nullptr), &svg);
+  writeSvgMap(levelMap(request, records, call.from ? &original : nullptr), &svg);
 
   if (to_standard_output) {
     // The same bytes as the file, LF line ends included: a standard

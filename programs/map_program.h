@@ -21,6 +21,12 @@ namespace plaxit {
 // written, 2 for a wrong call (also an output that is LEVEL or ORIGINAL).
 int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStreams& streams);
 
+// What standard output is to plaxit-map called with `arguments`: its work
+// with -o - (and for --help, --version and a wrong call), a note beside the
+// file it writes otherwise. The entry point's frame sets this before the
+// program runs.
+OutputRole mapOutputRole(const std::vector<std::filesystem::path>& arguments);
+
 }  // namespace plaxit
 
 #endif  // PLAXIT_PROGRAMS_MAP_PROGRAM_H_

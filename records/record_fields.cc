@@ -13,7 +13,8 @@ std::string fieldNames() {
   return names;
 }
 
-std::string numbersLine(const ObjectRecord& record, FieldKind kind, NumberNames names) {
+std::string numbersLine(const ObjectRecord& record, FieldKind kind, NumberNames names,
+                        std::string (*shown)(float)) {
   std::string line;
   for (const RecordField& field : kNumberFields) {
     if (field.kind != kind) continue;
@@ -23,7 +24,7 @@ std::string numbersLine(const ObjectRecord& record, FieldKind kind, NumberNames 
     line += names == NumberNames::kFields ? field.name
                                           : kNumberFields[static_cast<std::size_t>(field.axis)].name;
     line += " = ";
-    line += formatNumber(numberOf(record, field));
+    line += shown(numberOf(record, field));
   }
   return line;
 }

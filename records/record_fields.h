@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "level/object_record.h"
+#include "text/number_text.h"
 
 namespace plaxit {
 
@@ -71,10 +72,12 @@ inline void setNumber(ObjectRecord& record, const RecordField& field, float valu
 enum class NumberNames { kFields, kAxes };
 
 // The position's or the rotation's three numbers on one line, each as
-// formatNumber() shows it after its name: "x = 12 y = -7 z = -30".
+// `shown` writes it (plaxit's six digits unless given) after its name:
+// "x = 12 y = -7 z = -30".
 // REQUIRES: kind is kPosition or kRotation.
 std::string numbersLine(const ObjectRecord& record, FieldKind kind,
-                        NumberNames names = NumberNames::kFields);
+                        NumberNames names = NumberNames::kFields,
+                        std::string (*shown)(float) = formatNumber);
 
 // The bytes that a change of `field` writes, counted from the record's tag:
 // four for a number, the room text for the room (gablegarden takes its

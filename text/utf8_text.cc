@@ -88,7 +88,7 @@ TextUnit textUnitAt(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(utf8::unchecked::next(it)), size, true};
 }
 
-std::string escapedText(std::string_view text) {
+std::string escapedText(std::string_view text, Backslash backslash) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
@@ -98,7 +98,7 @@ std::string escapedText(std::string_view text) {
       out += "\\x";
       out += kHex[unit.code_point >> 4];
       out += kHex[unit.code_point & 0xF];
-    } else if (unit.code_point == '\\') {
+    } else if (unit.code_point == '\\' && backslash == Backslash::kDoubled) {
       out += "\\\\";
     } else {
       out.append(text.substr(at, unit.size));
@@ -147,6 +147,23 @@ std::string cutToWidth(std::string_view text, std::size_t columns, std::string_v
   std::string cut(text.substr(0, at));
   cut += mark;
   return cut;
+}
+
+std::string_view headOfText(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  // Whole units up to the limit, noting where the last character began
+  // (a unit that takes a column, or a byte that is not UTF-8).
+  std::size_t at = 0, character = 0;
+  while (at < text.size()) {
+    const TextUnit unit = textUnitAt(text, at);
+    if (at + unit.size > bytes) break;
+    if (!unit.valid || unitWidth(unit) > 0) character = at;
+    at += unit.size;
+  }
+  // A combining mark left behind: its character goes with it.
+  const TextUnit next = textUnitAt(text, at);
+  if (next.valid && unitWidth(next) == 0) at = character;
+  return text.substr(0, at);
 }
 
 }  // namespace plaxit

@@ -31,8 +31,10 @@ TextUnit textUnitAt(std::string_view text, std::size_t at);
 // the backslash, which becomes "\\"; every other byte becomes "\x" and two
 // capital hexadecimal digits ("Caf\xE9" for the Windows-1252 "Café").
 // Control characters stay: the caller decides what its format does with
-// them.
-std::string escapedText(std::string_view text);
+// them. With kBackslashOnce the backslash stays one backslash: for texts
+// that are only read by people (the map), where a doubled one misleads.
+enum class Backslash { kDoubled, kOnce };
+std::string escapedText(std::string_view text, Backslash backslash = Backslash::kDoubled);
 
 // Returns `text` as valid UTF-8 for reading what another program wrote in
 // a legacy code page: every valid UTF-8 sequence stays as it is, and every
@@ -48,10 +50,19 @@ std::string windows1252Text(std::string_view text);
 std::size_t displayWidth(std::string_view text);
 
 // Returns `text` cut to at most `columns` terminal columns, ending in `mark`
-// when anything was cut; whole units only.
+// when anything was cut; whole characters only: a combining mark or a
+// zero-width character stays with the character before it, and goes with
+// it when that one is cut.
 // REQUIRES: columns >= displayWidth(mark).
 std::string cutToWidth(std::string_view text, std::size_t columns,
                        std::string_view mark = "\u2026");
+
+// The start of `text`, at most `bytes` long, for a text too long to show
+// whole (a level's text can be megabytes): it ends where a character
+// begins, never inside a UTF-8 sequence nor between a character and its
+// combining marks (it may end up shorter, and empty for a text of
+// combining marks alone).
+std::string_view headOfText(std::string_view text, std::size_t bytes);
 
 }  // namespace plaxit
 

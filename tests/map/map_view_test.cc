@@ -110,6 +110,9 @@ TEST(MapViewTest, OnlyPositionsFarFromTheBulkAreLeftOutOfTheView) {
       {"all at one spot", std::vector<PlanePoint>(100, {3, 4}), {}},
       {"two far apart", {{0, 0}, {1e6, 0}}, {}},
       {"two close, one far", {{0, 0}, {1, 0}, {1e6, 0}}, {2}},
+      // Close ones make a small typical distance: one a few units off is
+      // no farther than the narrowest view.
+      {"three close, one 8 units away", {{0, 0}, {0.1, 0}, {0.2, 0}, {8, 0}}, {}},
       {"an even grid", grid(20, 50), {}},
       {"a grid, and two far off", join(grid(20, 50), {{1e6, 0}, {-kMax, kMax}}), {400, 401}},
       // Over half the level stacked on one spot, exactly or nearly: the

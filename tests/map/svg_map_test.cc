@@ -1,6 +1,8 @@
 #include "map/svg_map.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,12 @@
 
 namespace plaxit {
 namespace {
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 TEST(SvgMapTest, TextsAreValidVisibleCutAndEscaped) {
   static const struct {
@@ -31,7 +39,8 @@ TEST(SvgMapTest, TextsAreValidVisibleCutAndEscaped) {
       // different texts apart.
       {"\xe9t\xe9", 40, "\\xE9t\\xE9"},
       {"\x80", 40, "\\x80"},
-      {"\\x80", 40, "\\\\x80"},
+      // A backslash shows once: the map is read by people.
+      {"\\x80", 40, "\\x80"},
       // Bidirectional overrides and isolates, which would reorder a hover.
       {"a\u202eb\u2066", 40, "a\ufffdb\ufffd"},
       // Valid UTF-8 that XML 1.0 cannot hold or that shows nothing.
@@ -44,6 +53,10 @@ TEST(SvgMapTest, TextsAreValidVisibleCutAndEscaped) {
       {"\x1b\x1b\x1b\x1b", 3, "\u241b\u241b\u2026"},
       {"\u95a2\u5361\u95a2\u5361", 5, "\u95a2\u5361\u2026"},  // two columns each
       {"abcde", 5, "abcde"},
+      // Combining marks stay with their letter, and a text too long to
+      // read whole is cut where a character begins, never inside one.
+      {"e\xcc\x81" "e\xcc\x81" "e\xcc\x81", 2, "e\xcc\x81\u2026"},
+      {"a" + repeated("\xcc\x81", 100), 3, "\u2026"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.shown, svgText(c.text, c.columns)) << c.text;
 }
@@ -175,21 +188,84 @@ TEST(SvgMapTest, MarksStandWhereTheViewPutsThem) {
   EXPECT_LT(mark2.find("<circle class=\"ring\""), mark2.find("</g>"));
   EXPECT_LT(svg.find("id=\"mark-4\""), svg.find("id=\"mark-1\""));
   EXPECT_NE(std::string::npos, svg.find("class=\"m k0 f\" id=\"mark-4\""));
+  // The far-off one's number stands outside the plot, beside its wedge.
+  const double plot_right = attributeOf(svg, "plot-frame", "x") +
+                            attributeOf(svg, "plot-frame", "width");
+  EXPECT_GT(attributeOf(svg, "outside-3", "x"), plot_right);
+  // Faint marks are lighter, not transparent: faint ones on one spot
+  // would add up.
+  EXPECT_EQ(std::string::npos, svg.find("opacity"));
   // The legend counts each room's marks, far-off ones too.
   for (const char* entry : {">hangar (2)<", ">tower (1)<", ">other rooms (1)<"})
     EXPECT_NE(std::string::npos, svg.find(entry)) << entry;
 }
 
-TEST(SvgMapTest, ArrowsTooShortToSeeAreRings) {
+TEST(SvgMapTest, ArrowsTooShortToSeeAreHollowDiamonds) {
   MapDocument map;
   map.view = chooseView(std::vector<PlanePoint>{{0, 0}, {1000, 0}});
-  map.moves = {{7, {500, 0}, {500.001, 0}, "moved"}};
+  map.moves = {{7, {500, 0}, {500.001, 0}, "moved"}, {8, {0, 0}, {100, 0}, "moved"}};
+  ASSERT_TRUE(shortMove(map.view, map.moves[0]));
+  ASSERT_FALSE(shortMove(map.view, map.moves[1]));
   std::string svg;
   writeSvgMap(map, &svg);
   const std::string move = svg.substr(svg.find("id=\"move-7\""));
-  EXPECT_LT(move.find("class=\"ring\""), move.find("</g>"));
+  // Not a ring, which means a move along the view, and never filled.
+  EXPECT_LT(move.find("<path class=\"sm\""), move.find("</g>"));
+  EXPECT_GT(move.find("<circle"), move.find("</g>"));
   EXPECT_GT(move.find("<line"), move.find("</g>"));
+  const std::string arrow = svg.substr(svg.find("id=\"move-8\""));
+  EXPECT_LT(arrow.find("<line"), arrow.find("</g>"));
 }
+
+// The hit spot of the mark with `id`: its centre and radius.
+struct HitSpot {
+  double x, y, r;
+};
+HitSpot hitSpotOf(const std::string& svg, const std::string& id) {
+  const std::size_t element = svg.find("id=\"" + id + "\"");
+  const std::size_t hit = svg.find("<circle class=\"h\"", element);
+  EXPECT_LT(hit, svg.find("</g>", element)) << id;
+  auto number = [&](const char* name) {
+    const std::size_t at = svg.find(std::string(" ") + name + "=\"", hit) + std::strlen(name) + 3;
+    double value = 0;
+    std::from_chars(svg.data() + at, svg.data() + svg.size(), value);
+    return value;
+  };
+  return {number("cx"), number("cy"), number("r")};
+}
+
+TEST(SvgMapTest, EachMarkTakesThePointerAtItsCentreAndNoOtherDoes) {
+  MapDocument map;
+  // 0.4 units apart at about 7.5 pixels a unit: marks that overlap.
+  const std::vector<PlanePoint> points = {{0, 0},  {0.4, 0}, {0.8, 0.1}, {0.8, 0.3},
+                                          {50, 0}, {100, 0}, {1e7, 0},   {-1e7, 5}};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    MapMark mark;
+    mark.number = static_cast<int>(i + 1);
+    mark.at = points[i];
+    map.marks.push_back(mark);
+  }
+  map.view = chooseView(std::vector<PlanePoint>{{0, 0}, {100, 0}, {0, 50}, {100, 50}, {50, 25}});
+  for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(i < 6, inView(map.view, points[i]));
+  std::string svg;
+  writeSvgMap(map, &svg);
+  std::vector<HitSpot> spots;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    spots.push_back(hitSpotOf(svg, (i < 6 ? "mark-" : "outside-") + std::to_string(i + 1)));
+  for (std::size_t i = 0; i < spots.size(); ++i) {
+    EXPECT_GT(spots[i].r, 0) << i + 1;
+    EXPECT_LE(spots[i].r, 6) << i + 1;
+    for (std::size_t j = 0; j < spots.size(); ++j) {
+      if (j == i) continue;
+      EXPECT_GT(std::hypot(spots[j].x - spots[i].x, spots[j].y - spots[i].y),
+                spots[i].r + spots[j].r - 1e-9)
+          << i + 1 << " and " << j + 1;
+    }
+  }
+  EXPECT_LT(spots[0].r, 2);  // crowded
+  EXPECT_EQ(6, spots[4].r);  // alone
+}
+
 
 }  // namespace
 }  // namespace plaxit

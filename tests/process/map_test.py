@@ -47,8 +47,13 @@ class Mark:
         self.classes = group.get("class").split()
         self.hover = group.find(SVG + "title").text
         self.label = group.find(SVG + "text").text
+        # The records on its spot: a shared mark's hover lists them.
+        self.numbers = [self.number]
+        if self.hover.split("\n")[0].endswith(" on this spot:"):
+            self.numbers = [int(line.split()[0][1:]) for line in self.hover.split("\n")[1:]
+                            if line.startswith("#")]
         self.ringed = any(c.get("class") == "ring" for c in group.iter(SVG + "circle"))
-        circle = [c for c in group.iter(SVG + "circle") if c.get("class") != "ring"]
+        circle = [c for c in group.iter(SVG + "circle") if c.get("class") not in ("ring", "h")]
         rect = group.find(SVG + "rect")
         path = group.find(SVG + "path")
         if circle:
@@ -73,8 +78,9 @@ class Map:
             name = group.get("id") or ""
             if name.startswith(("mark-", "outside-")):
                 mark = Mark(group)
-                assert mark.number not in self.marks, mark.number
-                self.marks[mark.number] = mark
+                for number in mark.numbers:
+                    assert number not in self.marks, number
+                    self.marks[number] = mark
             elif name.startswith("move-"):
                 self.moves[int(name.split("-")[1])] = group
         notes = self.root.find(".//%sg[@id='notes']" % SVG)
@@ -163,12 +169,16 @@ class MapTest(unittest.TestCase):
         self.assertEqual(set(positions), set(drawn.marks))
         self.assertEqual(far_off, drawn.outside())
         for number, mark in drawn.marks.items():
-            self.assertEqual(str(number), mark.label)
-            self.assertTrue(mark.hover.startswith("#%d " % number), mark.hover)
+            self.assertEqual(str(mark.number), mark.label)
+            if mark.numbers == [number]:
+                self.assertTrue(mark.hover.startswith("#%d " % number), mark.hover)
+            else:
+                self.assertIn("\n#%d " % number, mark.hover)
         title = drawn.root.find(SVG + "title").text
         self.assertEqual("%s: %d records" % (level, count), title)
-        # Pixels against positions: x to the right, z up, one scale.
-        inside = sorted(drawn.inside())
+        # Pixels against positions: x to the right, z up, one scale; a mark
+        # that several records share stands where the first of them does.
+        inside = sorted(n for n in drawn.inside() if drawn.marks[n].number == n)
         xs = [positions[n][0] for n in inside]
         zs = [positions[n][1] for n in inside]
         px = [drawn.marks[n].centre[0] for n in inside]
@@ -270,7 +280,8 @@ class MapTest(unittest.TestCase):
                                self.path("dock.level.svg")], capture_output=True)
         self.assertEqual(0, done.returncode, done.stderr)
         width, height, pixel = png_pixels(read(self.path("dock.png")))
-        self.assertEqual(float(drawn.root.get("width")), width)
+        # No fixed size: it scales to the window; a renderer takes the viewBox.
+        self.assertEqual(float(drawn.root.get("viewBox").split()[2]), width)
         background = pixel(2, 2)
         self.assertEqual((255, 255, 255), background)
         for number in (1, 2, 3, 5):

@@ -161,7 +161,7 @@ TEST(MapProgramTest, TheExampleLevelsFarOffAndInsideRecords) {
   const std::string svg = map({"-o", "-", dir.file("dock.level")}).out;
   EXPECT_TRUE(has(svg, "1 record stands far from the others, marked on the border: #5"));
   EXPECT_TRUE(has(svg, "<title>#5 MODL jeep_2\nroom: garage\ntype: car\nname: willys\n"
-                       "position: x = 0.0001 y = -7 z = 1.5e+06\n"
+                       "position: x = 1e-04 y = -7 z = 1500000\n"
                        "rotation: rx = 45 ry = 0 rz = -12.75\noffset: 215\n"
                        "far off: marked on the border, pointing its way</title>"));
   EXPECT_TRUE(has(svg, "<title>#1 OBJE fuel_crate\nroom: hangar\ntype: box\n"
@@ -187,13 +187,16 @@ TEST(MapProgramTest, FromDrawsWhatMoved) {
     std::vector<std::string> changes;
     std::vector<int> arrows;
     std::vector<int> rings;
+    std::string note;  // a note that names the edit; empty: none names it
   } cases[] = {
-      {{"5", "x=12", "z=-30"}, {5}, {}},       // from far off into the view
-      {{"2", "y=10.5"}, {}, {2}},               // across the plane only
-      {{"1", "x=11", "2", "rz=90"}, {1}, {}},   // a rotation is no move
-      {{"1", "y=-0"}, {}, {1}},                 // -0 is other bytes than 0
-      {{"1", "z=-25.5"}, {}, {}},               // the same value
-      {{"4", "x=1"}, {}, {}},                   // inside: not on the map
+      {{"5", "x=12", "z=-30"}, {5}, {}, ">Moved: #5<"},  // from far off into the view
+      {{"2", "y=10.5"}, {}, {2}, ">Moved: #2<"},         // across the plane only
+      {{"1", "x=11", "2", "rz=90"}, {1}, {}, ">Moved: #1<"},  // a rotation is no move
+      {{"1", "y=-0"}, {}, {1}, ">Moved: #1<"},           // -0 is other bytes than 0
+      {{"1", "z=-25.5"}, {}, {}, ""},                    // the same value
+      // Inside another: not on the map, but named.
+      {{"4", "x=1"}, {}, {}, ">1 record edited that the map does not draw: #4 (inside #3)<"},
+      {{"3", "ry=1"}, {}, {}, ""},  // a drawn record turned: no move
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -209,6 +212,12 @@ TEST(MapProgramTest, FromDrawsWhatMoved) {
     for (int number : numbered(mapped.out, "mark-"))
       if (ringed(mapped.out, number)) rings.push_back(number);
     EXPECT_EQ(c.rings, rings) << c.changes[1];
+    if (c.note.empty()) {
+      EXPECT_FALSE(has(mapped.out, ">Moved: ")) << c.changes[1];
+      EXPECT_FALSE(has(mapped.out, "the map does not draw")) << c.changes[1];
+    } else {
+      EXPECT_TRUE(has(mapped.out, c.note)) << c.changes[1];
+    }
   }
   // The arrow's hover text tells the change.
   TempDir dir;
@@ -217,10 +226,71 @@ TEST(MapProgramTest, FromDrawsWhatMoved) {
                    .status);
   const std::string svg =
       map({"--from", dir.file("dock.level"), dir.file("dock.level.plaxed"), "-o", "-"}).out;
-  EXPECT_TRUE(has(svg, "moved since dock.level: x 0.0001 \u2192 12, z 1.5e+06 \u2192 -30"));
+  EXPECT_TRUE(has(svg, "moved since dock.level: x 1e-04 \u2192 12, z 1500000 \u2192 -30"));
   EXPECT_TRUE(has(svg, "Since dock.level: 1 record moved in the plane (arrows), 0 only along y "
                        "(rings)."));
   EXPECT_FALSE(has(svg, "id=\"outside-"));
+}
+
+TEST(MapProgramTest, MovesTooShortForAnArrowAndManyMovesAreNamed) {
+  TempDir dir;
+  std::string before = kHeader, after = kHeader;
+  for (int i = 0; i < 50; ++i) {
+    RecordBytes record;
+    record.numbers = {static_cast<float>(i * 10), 0, 0, 0, 0, 0};
+    before += record.bytes();
+    // The first moves a hair, too little for an arrow; the rest by 5.
+    record.numbers[0] += i == 0 ? 0.001f : 5;
+    after += record.bytes();
+  }
+  writeFile(dir.file("before.level"), before);
+  writeFile(dir.file("after.level"), after);
+  const std::string svg =
+      map({"--from", dir.file("before.level"), dir.file("after.level"), "-o", "-"}).out;
+  const std::string first = svg.substr(svg.find("id=\"move-1\""));
+  EXPECT_LT(first.find("class=\"sm\""), first.find("</g>"));
+  EXPECT_FALSE(ringed(svg, 1));  // a ring means a move along y only
+  EXPECT_TRUE(has(svg, ">Since before.level: 50 records moved in the plane (arrows; 1 too short "
+                       "to see: diamonds), 0 only along y (rings).<"));
+  EXPECT_TRUE(has(svg, ">Moved: #1, #2, #3, #4, #5, #6, #7, #8, #9, #10, #11, #12,<"));
+  EXPECT_TRUE(has(svg, ">  #13, #14, #15, #16, #17, #18, #19, #20, #21, #22, #23, #24,<"));
+  EXPECT_TRUE(has(svg, ">  #25, #26, #27, #28, #29, #30, #31, #32, #33, #34, #35, #36 and 14 "
+                       "more<"));
+  EXPECT_TRUE(has(svg, ">moved, under 4 px<"));
+}
+
+TEST(MapProgramTest, HoverTextsShowExactNumbersAndTextsAsTheyAre) {
+  TempDir dir;
+  RecordBytes record;
+  record.numbers = {123.456789f, 0.1f, -0.0f, 1e-7f, 16777216.0f, 0};
+  record.label = "C:\\levels\\dock";
+  writeFile(dir.file("exact.level"), kHeader + record.bytes());
+  const std::string svg = map({"-o", "-", dir.file("exact.level")}).out;
+  // The shortest text that reads back as the same float, as the CSV has it.
+  EXPECT_TRUE(has(svg, "\nposition: x = 123.45679 y = 0.1 z = -0\n"
+                       "rotation: rx = 1e-07 ry = 16777216 rz = 0\n"));
+  EXPECT_TRUE(has(svg, "<title>#1 OBJE C:\\levels\\dock\n"));
+}
+
+TEST(MapProgramTest, TheCallDecidesWhatStandardOutputIs) {
+  static const struct {
+    std::vector<std::string> args;
+    OutputRole role;
+  } cases[] = {
+      {{"dock.level"}, OutputRole::kWorkIsAFile},
+      {{"dock.level", "-o", "map.svg"}, OutputRole::kWorkIsAFile},
+      {{"-o", "-", "dock.level"}, OutputRole::kWorkIsTheOutput},
+      {{"--output=-", "dock.level"}, OutputRole::kWorkIsTheOutput},
+      {{"-o", "-", "-o", "map.svg", "dock.level"}, OutputRole::kWorkIsAFile},  // the last one
+      {{"--", "-o", "-"}, OutputRole::kWorkIsAFile},  // operands
+      {{"--help"}, OutputRole::kWorkIsTheOutput},
+      {{"--version"}, OutputRole::kWorkIsTheOutput},
+      {{"--map", "dock.level"}, OutputRole::kWorkIsTheOutput},  // a wrong call
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::filesystem::path> arguments(c.args.begin(), c.args.end());
+    EXPECT_EQ(c.role, mapOutputRole(arguments)) << c.args[0] << " " << c.args.back();
+  }
 }
 
 TEST(MapProgramTest, RecordsWithoutACounterpartAreCounted) {
@@ -272,13 +342,18 @@ TEST(MapProgramTest, LevelsWithFewRecords) {
   const std::string one = map({"-o", "-", dir.file("one.level")}).out;
   EXPECT_EQ((std::vector<int>{1}), numbered(one, "mark-"));
   EXPECT_TRUE(has(one, "<title>one.level: 1 record</title>"));
-  // Drawn at one spot many times: all on the map.
+  // Many at one spot: one mark, which says how many and lists them.
   std::string stack = kHeader;
   for (int i = 0; i < 50; ++i) stack += crate.bytes();
   writeFile(dir.file("stack.level"), stack);
   const std::string stacked = map({"-o", "-", dir.file("stack.level")}).out;
-  EXPECT_EQ(50u, numbered(stacked, "mark-").size());
+  EXPECT_EQ((std::vector<int>{1}), numbered(stacked, "mark-"));
   EXPECT_TRUE(numbered(stacked, "outside-").empty());
+  EXPECT_TRUE(has(stacked, ">1<tspan class=\"b\"> \u00d750</tspan></text>"));
+  EXPECT_TRUE(has(stacked, "<title>50 records on this spot:\n#1 x = 1 y = 2 z = 3 OBJE crate, "
+                           "room hangar\n#2 x = 1 y = 2 z = 3 OBJE crate, room hangar\n"));
+  EXPECT_TRUE(has(stacked, "\n#40 x = 1 y = 2 z = 3 OBJE crate, room hangar\nand 10 more</title>"));
+  EXPECT_TRUE(has(stacked, ">hangar (50)<"));
 }
 
 TEST(MapProgramTest, AMoveFromNoNumberGetsANoteNotAnArrow) {

@@ -22,6 +22,8 @@ TEST(Utf8TextTest, EscapesWhatIsNotUtf8OneToOne) {
       {"a surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, escapedText(c.bytes)) << c.label;
+  // For people only: a backslash stays one; other bytes as above.
+  EXPECT_EQ("a\\b Caf\\xE9", escapedText("a\\b Caf\xe9", Backslash::kOnce));
 }
 
 TEST(Utf8TextTest, ReadsLegacyBytesAsWindows1252) {
@@ -73,6 +75,31 @@ TEST(Utf8TextTest, CutsToAWidthWithAMark) {
   EXPECT_EQ("a\xe2\x80\xa6", cutToWidth("a\xe9\x96\xa2\xe5\x8d\xa1", 3));
   EXPECT_EQ(4u, displayWidth(cutToWidth("a\xe9\x96\xa2\xe5\x8d\xa1", 4)));
   EXPECT_EQ("\xe2\x80\xa6", cutToWidth("abc", 1));
+  // Combining marks go with the letter before them: kept with it, cut
+  // with it.
+  const std::string e_acute = "e\xcc\x81";  // e and U+0301
+  EXPECT_EQ("a" + e_acute + "\xe2\x80\xa6", cutToWidth("a" + e_acute + "bc", 3));
+  EXPECT_EQ("a\xe2\x80\xa6", cutToWidth("a" + e_acute + e_acute, 2));
+}
+
+TEST(Utf8TextTest, AHeadEndsWhereACharacterBegins) {
+  const std::string acute = "\xcc\x81";  // U+0301, combining
+  static const struct {
+    const char* label;
+    std::string text;
+    std::size_t bytes;
+    std::string head;
+  } cases[] = {
+      {"short enough", "abc", 3, "abc"},
+      {"plain", "abcdef", 4, "abcd"},
+      {"not inside a sequence", "ab\xd0\x94\xd0\x94", 3, "ab"},
+      {"a four-byte one", "a\U0001F6E9", 4, "a"},
+      {"a byte that is not UTF-8 is one", "a\xe9" "bc", 2, "a\xe9"},
+      {"marks stay with their letter", "ab" + acute + acute + "c", 5, "a"},
+      {"whole, marks and all", "ab" + acute + "c", 4, "ab" + acute},
+      {"marks alone", acute + acute + acute, 4, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.head, headOfText(c.text, c.bytes)) << c.label;
 }
 
 }  // namespace
