@@ -32,12 +32,8 @@ constexpr double kBorderInset = 14;
 // An arrow shorter than this is drawn as a ring at its end.
 constexpr double kShortestArrow = 4;
 
-// Ten colours that stay apart for most eyes, and grey for the rest.
-constexpr const char* kColours[kRoomColours] = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#17becf",
-};
-constexpr const char* kSharedColour = "#a0a0a0";
+constexpr const auto& kColours = kRoomPalette;
+constexpr const char* kSharedColour = kSharedRoomColour;
 
 constexpr const char kStyle[] =
     "<style>\n"

@@ -18,6 +18,7 @@
 #include "cli/program_messages.h"
 #include "records/record_fields.h"
 #include "records/record_table.h"
+#include "map/page_map.h"
 #include "map/svg_map.h"
 #include "level/level_image.h"
 #include "platform/output_file.h"
@@ -82,11 +83,12 @@ struct MapCall {
   const Plane* plane = &kPlanes[0];
   std::optional<std::filesystem::path> from;
   std::optional<std::filesystem::path> output;  // given with -o
+  bool html = false;  // the page instead of the SVG
 };
 
 constexpr KnownOption kOptions[] = {
     {'\0', "plane", true}, {'\0', "from", true},   {'o', "output", true},
-    {'\0', "help", false}, {'\0', "version", false},
+    {'\0', "help", false}, {'\0', "version", false}, {'\0', "html", false},
 };
 
 // Reads the command line into `*call`. Returns the exit status to end
@@ -107,6 +109,9 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   }
   if (const std::filesystem::path* value = line.valueOf("from")) call->from = *value;
   if (const std::filesystem::path* value = line.valueOf("output")) call->output = *value;
+  call->html = line.has("html");
+  if (call->html && call->from)
+    return usageError(streams, kProgram, "--from draws on the SVG map only, not with --html");
   const std::vector<std::filesystem::path>& operands = line.operands;
   if (operands.empty()) return usageError(streams, kProgram, "no level file given");
   if (operands.size() > 2)
@@ -131,7 +136,7 @@ std::filesystem::path outputOf(const MapCall& call) {
   // Beside the level, named as the system opens the level (see
   // outputPathFor()).
   std::filesystem::path output = pathAsOpened(call.level);
-  output += ".svg";
+  output += call.html ? ".html" : ".svg";
   return output;
 }
 
@@ -438,7 +443,13 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
 
   std::string svg;
-  writeSvgMap(drawMap(call, records, call.from ? &original : nullptr), &svg);
+  if (call.html)
+    writePageMap(drawMap(call, records, nullptr), records,
+                 {argumentText(call.level.filename()), argumentText(fullPath(call.level)),
+                  std::string(call.plane->along), contentKey(image)},
+                 &svg);
+  else
+    writeSvgMap(drawMap(call, records, call.from ? &original : nullptr), &svg);
 
   if (to_standard_output) {
     // The same bytes as the file, LF line ends included: a standard

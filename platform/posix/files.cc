@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <string>
 
 #include "platform/interrupts.h"
@@ -400,6 +401,12 @@ CommitResult OutputFile::commit(SystemError* err) {
   s.guard.reset();
   s.temporary.clear();
   return syncFolder(s.folder, err) ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
+}
+
+std::filesystem::path fullPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal();
 }
 
 }  // namespace plaxit

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <system_error>
 
 #include "platform/interrupts.h"
 #include "platform/windows/windows_text.h"
@@ -315,6 +316,12 @@ CommitResult OutputFile::commit(SystemError* err) {
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returned once the new name was
   // on the disk: there is no folder to sync.
   return CommitResult::kSaved;
+}
+
+std::filesystem::path fullPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal();
 }
 
 }  // namespace plaxit
