@@ -69,10 +69,18 @@ def bench(plaxit_map, count):
                   (count, page.stat().st_size / 1e6, written))
             print("ready: %.2f s from opening the file (%.2f s by the page's clock)" %
                   (wall, script / 1000))
+            phases = driver.execute_script("return plaxitPage.phases")
+            print("  by the page's clock: script starts %.2f s, data read %.2f s, "
+                  "index built %.2f s, drawn %.2f s" % tuple(
+                      phases[k] / 1000 for k in ("script", "parsed", "indexed", "ready")))
             print("whole view: %.1f ms" % driver.execute_script("return plaxitPage.draw()"))
-            for name, call in (("pan step (50 px)", "return plaxitPage.pan(50, 0)"),
-                               ("zoom in step (x1.25)", "return plaxitPage.zoom(1.25)"),
-                               ("zoom out step (/1.25)", "return plaxitPage.zoom(0.8)")):
+            # Each series starts from the whole map; a pan goes to and fro,
+            # so that the view stays over the level.
+            for name, call in (
+                    ("pan step (50 px)", "return plaxitPage.pan(window.way = -(window.way || 50), 0)"),
+                    ("zoom in step (x1.25)", "return plaxitPage.zoom(1.25)"),
+                    ("zoom out step (/1.25)", "return plaxitPage.zoom(0.8)")):
+                driver.execute_script("plaxitPage.home()")
                 median, worst = steps(driver, call, 20)
                 print("%s: median %.1f ms, slowest %.1f ms" % (name, median, worst))
         finally:

@@ -3,9 +3,11 @@
 // and dragged, and the moves saved as a CSV that plaxit-set --csv applies.
 // The level comes as JSON data; every text of it is shown with textContent.
 (function () {
+  const phases = { script: performance.now() };
   const data = JSON.parse(document.getElementById('level-data').textContent);
   const rec = data.records;
   const count = rec.number.length;
+  phases.parsed = performance.now();
   const FIELDS = ['x', 'y', 'z', 'rx', 'ry', 'rz'];
   const ACROSS = FIELDS.indexOf(data.across);
   const UP = FIELDS.indexOf(data.up);
@@ -147,6 +149,7 @@
     const fill = cellStart.slice(0, CELLS * CELLS);
     for (let i = 0; i < count; ++i) if (cellOf[i] >= 0) cellItems[fill[cellOf[i]]++] = i;
   })();
+  phases.indexed = performance.now();
   const moved = new Uint8Array(count);
   let movedList = [];
   function refreshMoved() {
@@ -269,9 +272,16 @@
   }
 
   let pixels = null;
+  let offsets = null;  // each stencil's cells as offsets in the buffer
   function drawMarks(ctx, shown) {
-    if (!pixels || pixels.width !== width || pixels.height !== height)
+    if (!pixels || pixels.width !== width || pixels.height !== height) {
       pixels = ctx.createImageData(width, height);
+      offsets = STENCILS.map((st) => {
+        const o = new Int32Array(st.length / 3);
+        for (let k = 0; k < o.length; ++k) o[k] = st[3 * k + 1] * width + st[3 * k];
+        return o;
+      });
+    }
     const buffer = new Uint32Array(pixels.data.buffer);
     buffer.fill(0);
     for (const i of shown) {
@@ -279,6 +289,12 @@
       const x = Math.round(sx(current[ACROSS][i])), y = Math.round(sy(current[UP][i]));
       const st = STENCILS[rec.square[i]];
       const fill = packed[i], edge = rec.emphasis[i] === 2 ? FAINT_OUTLINE : OUTLINE;
+      if (x >= MARK && y >= MARK && x < width - MARK && y < height - MARK) {
+        // Wholly inside: no cell needs a check.
+        const o = offsets[rec.square[i]], at = y * width + x;
+        for (let k = 0; k < o.length; ++k) buffer[at + o[k]] = st[3 * k + 2] ? edge : fill;
+        continue;
+      }
       for (let k = 0; k < st.length; k += 3) {
         const px = x + st[k], py = y + st[k + 1];
         if (px < 0 || py < 0 || px >= width || py >= height) continue;
@@ -708,11 +724,14 @@
       return [r.left + sx(current[ACROSS][i]), r.top + sy(current[UP][i])];
     },
     scale: () => view.scale,
+    home: () => { fitHome(); draw(); return lastDraw; },
     draw: () => { draw(); return lastDraw; },
     pan: (dx, dy) => { view.across += dx / view.scale; view.up += dy / view.scale; draw(); return lastDraw; },
     zoom: (factor) => { zoomAround(width / 2, height / 2, factor); return lastDraw; },
     csv: editsCsv,
+    phases: phases,
     command: applyCommand,
   };
-  document.body.dataset.ready = String(performance.now());
+  phases.ready = performance.now();
+  document.body.dataset.ready = String(phases.ready);
 })();
