@@ -20,17 +20,38 @@ namespace {
 constexpr std::size_t kTextColumns = 200;
 constexpr std::size_t kTextBytes = 4 * kTextColumns + 8;
 
+// `text` as the page shows it: valid UTF-8 as it is (a backslash once),
+// every other byte as "\x" and two hexadecimal digits.
+std::string shownBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    if (unit.valid) {
+      shown += text.substr(at, unit.size);
+    } else {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+    at += unit.size;
+  }
+  return shown;
+}
+
 // The start of `text`, whole units only, at most kTextBytes long; with a
 // mark when anything was left off.
 std::string headOf(std::string_view text) {
-  if (text.size() <= kTextBytes) return escapedText(text);
+  if (text.size() <= kTextBytes) return shownBytes(text);
   std::size_t end = 0;
   while (end < text.size()) {
     const TextUnit unit = textUnitAt(text, end);
     if (end + unit.size > kTextBytes) break;
     end += unit.size;
   }
-  return escapedText(text.substr(0, end)) + "\u2026";
+  return shownBytes(text.substr(0, end)) + "\u2026";
 }
 
 std::string shownText(std::string_view text) {
@@ -76,7 +97,7 @@ void addTexts(std::string_view key, const std::vector<std::string>& texts, std::
 // `text` escaped for HTML text and attribute values.
 std::string htmlText(std::string_view text) {
   std::string escaped;
-  for (const char c : escapedText(text)) {
+  for (const char c : shownBytes(text)) {
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
@@ -191,7 +212,7 @@ std::string contentKey(const LevelImage& image) {
 
 std::string pageJsonText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const std::string utf8 = escapedText(text);
+  const std::string utf8 = shownBytes(text);
   std::string json = "\"";
   json.reserve(utf8.size() + 2);
   for (std::size_t i = 0; i < utf8.size(); ++i) {

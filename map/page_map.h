@@ -40,8 +40,8 @@ std::string contentKey(const LevelImage& image);
 void writePageMap(const MapDocument& map, std::span<const FoundRecord> records,
                   const PageLevel& level, std::string* html);
 
-// `text` as a JSON string that is safe inside an HTML element: read as
-// escapedText() reads it, quotes, backslashes, control characters, < > &,
+// `text` as a JSON string that is safe inside an HTML element: valid UTF-8
+// as it is, every other byte as "\x" and two hexadecimal digits; quotes, backslashes, control characters, < > &,
 // and U+2028 and U+2029 written as \u escapes.
 std::string pageJsonText(std::string_view text);
 
