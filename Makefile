@@ -12,6 +12,8 @@
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
 #   make map-picture     dock-map.png, the README's map of the example level
+#   make page-picture    dock-page.png, the README's picture of plaxit-map's page
+#   make bench-page      plaxit-map's page of 100,000 records timed in headless Chromium
 
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
@@ -19,7 +21,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := review_walk object_record csv_reader edits
 
 .PHONY: all release run test install clean asan test-asan fuzz bench windows test-windows package \
-        map-picture
+        map-picture page-picture bench-page
 
 all: release
 
@@ -82,6 +84,17 @@ package: release
 map-picture: release
 	./build/release/plaxit-map -o build/dock-map.svg examples/dock.level
 	rsvg-convert -o dock-map.png build/dock-map.svg
+
+# The page of the example level with the jeep found and dragged, as
+# headless Chromium shows it (Debian: chromium, chromium-driver,
+# python3-selenium); no download lands anywhere.
+page-picture: release
+	/usr/bin/python3 bench/page_browser.py picture build/release/plaxit-map examples/dock.level dock-page.png
+
+# How soon the page of 100,000 records is ready and how long a pan or zoom
+# step draws, in headless Chromium.
+bench-page: release
+	/usr/bin/python3 bench/page_browser.py bench build/release/plaxit-map 100000
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@
 
 #include <utf8.h>
 
+#include "map/room_colours.h"
 #include "text/terminal_text.h"
 #include "text/utf8_text.h"
 
@@ -48,11 +49,8 @@ constexpr double kHitRadius = 6;
 // Ten colours that stay apart for most eyes, and grey for the rest; and
 // the same mixed with white, for faint marks (lighter, not transparent:
 // twenty faint marks on one spot stay faint).
-constexpr const char* kColours[kRoomColours] = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#17becf",
-};
-constexpr const char* kSharedColour = "#a0a0a0";
+constexpr const auto& kColours = kRoomPalette;
+constexpr const char* kSharedColour = kSharedRoomColour;
 constexpr const char* kLightColours[kRoomColours] = {
     "#c1d0e0", "#fad7b5", "#f4c4c5", "#cfe6e4", "#c5dec1",
     "#f9ecbf", "#e3d0de", "#ffdde0", "#dccfc7", "#aee8ee",

@@ -120,6 +120,10 @@ std::filesystem::path linkTarget(const std::filesystem::path& path);
 // unchanged.
 std::filesystem::path pathAsOpened(const std::filesystem::path& path);
 
+// `path` made absolute against the working folder, as a command run
+// elsewhere later must name it; `path` itself when that cannot be learnt.
+std::filesystem::path fullPath(const std::filesystem::path& path);
+
 // Checks before any work is done what would make a later save of `size`
 // bytes to `output` fail and can be known now: a directory at `output`, or
 // anything else that is not a regular file, or a link to one (a device

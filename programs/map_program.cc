@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
+#include "map/page_map.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
 #include "map/level_map.h"
@@ -54,11 +55,12 @@ struct MapCall {
   const Plane* plane = &kPlanes[0];
   std::optional<std::filesystem::path> from;
   std::optional<std::filesystem::path> output;  // given with -o
+  bool html = false;  // the page instead of the SVG
 };
 
 constexpr KnownOption kOptions[] = {
     {'\0', "plane", true}, {'\0', "from", true},   {'o', "output", true},
-    {'\0', "help", false}, {'\0', "version", false},
+    {'\0', "help", false}, {'\0', "version", false}, {'\0', "html", false},
 };
 
 // Reads the command line into `*call`. Returns the exit status to end
@@ -77,6 +79,9 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   }
   if (const std::filesystem::path* value = line.valueOf("from")) call->from = *value;
   if (const std::filesystem::path* value = line.valueOf("output")) call->output = *value;
+  call->html = line.has("html");
+  if (call->html && call->from)
+    return usageError(streams, kProgram, "--from draws on the SVG map only, not with --html");
   LevelAndWord operands;
   if (const std::optional<int> status =
           readLevelAndWord(line.operands, kProgram, streams, &operands))
@@ -95,7 +100,7 @@ bool toStandardOutput(const MapCall& call) {
 }
 
 std::filesystem::path outputOf(const MapCall& call) {
-  return call.output ? *call.output : pathBesideLevel(call.level, ".svg");
+  return call.output ? *call.output : pathBesideLevel(call.level, call.html ? ".html" : ".svg");
 }
 
 // True when `a` and `b` name one file, also by different paths.
@@ -151,7 +156,13 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   request.image = &image;
   if (call.from) request.original_name = argumentText(call.from->filename());
   std::string svg;
-  writeSvgMap(levelMap(request, records, call.from ? &original : nullptr), &svg);
+  if (call.html)
+    writePageMap(levelMap(request, records, nullptr), records,
+                 {argumentText(call.level.filename()), argumentText(fullPath(call.level)),
+                  std::string(call.plane->along), contentKey(image)},
+                 &svg);
+  else
+    writeSvgMap(levelMap(request, records, call.from ? &original : nullptr), &svg);
 
   if (to_standard_output) {
     // The same bytes as the file, LF line ends included: a standard

@@ -15,6 +15,8 @@
 #include <time.h>
 
 #include <optional>
+#include <random>
+#include <system_error>
 #include <string>
 #include <thread>
 
@@ -518,6 +520,12 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   const bool durable = syncFolder(s.folder, err);
   s.facts.interruption = hold.taken();
   return durable ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
+}
+
+std::filesystem::path fullPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal();
 }
 
 }  // namespace plaxit

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <optional>
+#include <random>
+#include <system_error>
 
 #include "platform/interrupts.h"
 #include "platform/shared_files.h"
@@ -404,6 +406,12 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returned once the new name was
   // on the disk: there is no folder to sync.
   return CommitResult::kSaved;
+}
+
+std::filesystem::path fullPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal();
 }
 
 }  // namespace plaxit

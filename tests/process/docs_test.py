@@ -44,7 +44,10 @@ def command_lines(text, roff=False):
         # "(the same, from standard input)" behind a command is a remark.
         stripped = re.sub(r"\s{2,}\(.*\)$", "", stripped)
         candidates.append(stripped)
-        found += [c for c in candidates if STARTS.match(c) and "dock.level" in c]
+        # The page's apply line names the CSV a browser saved (and goes on
+        # over lines): no test has that file; page_test.py runs that line.
+        found += [c for c in candidates if STARTS.match(c) and "dock.level" in c and
+                  "-edits.csv" not in c and not c.endswith("\\")]
     return found
 
 

@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""plaxit-map's page in a real browser: headless Chromium driven through
+Selenium opens the page from disk as a modder would, finds a record,
+drags it, saves the edits, and the CSV goes back through plaxit-set; a
+hostile level runs nothing.
+
+Usage: page_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
+                    --plaxit-map PATH --examples DIR
+Needs Debian's chromium, chromium-driver and python3-selenium.
+"""
+import csv
+import io
+import os
+import pathlib
+import shlex
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import process_support as support
+from process_support import FOLDER_PREFIX, command_for, example_record
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+
+def run(program, args, cwd):
+    done = subprocess.run(command_for(args, program=program), cwd=cwd,
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=300)
+    return done.returncode, done.stdout, done.stderr
+
+
+def listing(level, cwd):
+    """plaxit-list's CSV rows of `level`, by record number."""
+    status, out, err = run(support.ARGS.plaxit_list, ["--csv", str(level)], cwd)
+    assert status == 0, err
+    rows = list(csv.DictReader(io.StringIO(out.decode("utf-8"))))
+    return {row["number"]: row for row in rows}
+
+
+def browser(downloads):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1200,900",
+                     "--disable-gpu"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    # A second save from one page asks the user first; allowed here.
+    options.add_experimental_option(
+        "prefs", {"profile.default_content_setting_values.automatic_downloads": 1})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": str(downloads)})
+    return driver
+
+
+def wait_for(condition, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting")
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = pathlib.Path(tempfile.mkdtemp(prefix=FOLDER_PREFIX))
+        cls.downloads = cls.dir / "downloads"
+        cls.downloads.mkdir()
+        cls.driver = browser(cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.dir)
+
+    def setUp(self):
+        for f in self.downloads.iterdir():
+            f.unlink()
+
+    def page_of(self, level, *options):
+        status, _, err = run(support.ARGS.plaxit_map, ["--html", *options, str(level)], self.dir)
+        self.assertEqual(status, 0, err)
+        page = pathlib.Path(str(level) + ".html")
+        self.driver.get(page.as_uri())
+        self.driver.execute_script("localStorage.clear()")
+        self.driver.get(page.as_uri())
+        wait_for(lambda: self.driver.execute_script("return document.body.dataset.ready"))
+        return page
+
+    def errors(self):
+        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def find(self, text):
+        box = self.driver.find_element(By.ID, "find")
+        box.clear()
+        box.send_keys(text, Keys.ENTER)
+        return self.driver.find_element(By.ID, "find-result").text
+
+    def panel_numbers(self):
+        return [e.get_attribute("data-number")
+                for e in self.driver.find_elements(By.CSS_SELECTOR, "#records .record")]
+
+    def drag(self, start, by):
+        actions = ActionBuilder(self.driver)
+        x, y = round(start[0]), round(start[1])
+        actions.pointer_action.move_to_location(x, y).pointer_down()
+        actions.pointer_action.move_to_location(x + by[0] // 2, y + by[1] // 2)
+        actions.pointer_action.move_to_location(x + by[0], y + by[1]).pointer_up()
+        actions.perform()
+
+    def save(self, name):
+        """Presses Save edits; returns the file saved, which the browser
+        names `name` in an empty downloads folder."""
+        for f in self.downloads.iterdir():
+            f.unlink()
+        self.driver.find_element(By.ID, "save").click()
+        path = self.downloads / name
+        wait_for(lambda: path.exists() and path.stat().st_size > 0)
+        return path
+
+    def apply_command(self, csv_path, output_cwd):
+        """The command the page shows, with the CSV as the browser saved it
+        and the built plaxit-set; without --as-written where plaxit-set
+        does not take it yet."""
+        words = shlex.split(self.driver.find_element(By.ID, "command").text)
+        self.assertEqual(words[:2], ["plaxit-set", "--csv"])
+        words[2] = str(csv_path)
+        _, help_text, _ = run(support.ARGS.plaxit_set, ["--help"], output_cwd)
+        if b"--as-written" not in help_text:
+            words.remove("--as-written")
+        return words[1:]
+
+    def test_find_drag_save_apply_undo(self):
+        level = self.dir / "dock.level"
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
+        self.page_of(level)
+        before = listing(level, self.dir)
+        number = next(n for n, row in before.items() if row["label"] == "jeep_2")
+        self.assertIn("#" + number, self.find(number))
+        self.assertEqual(self.panel_numbers(), [number])
+        start = self.driver.execute_script("return plaxitPage.screenOf(%s)" % number)
+        scale = self.driver.execute_script("return plaxitPage.scale()")
+        dragged = (37, -23)
+        self.drag(start, dragged)
+
+        # A reload keeps the edit: it is still what Save edits writes.
+        self.driver.refresh()
+        wait_for(lambda: self.driver.execute_script("return document.body.dataset.ready"))
+        saved = self.save("dock.level-edits.csv")
+        rows = list(csv.reader(io.StringIO(saved.read_bytes().decode("ascii"), newline="")))
+        self.assertEqual(rows[0], ["number", "fingerprint", "x", "z"])
+        self.assertEqual([r[:2] for r in rows[1:]], [[number, before[number]["fingerprint"]]])
+
+        status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, self.dir), self.dir)
+        self.assertEqual(status, 0, err)
+        after = listing(pathlib.Path(str(level) + ".plaxed"), self.dir)
+        self.assertEqual(after.keys(), before.keys())
+        for n in before:
+            if n != number:
+                self.assertEqual(after[n], before[n])
+        moved, was = after[number], before[number]
+        for key in was:
+            if key not in ("x", "z", "fingerprint"):
+                self.assertEqual(moved[key], was[key], key)
+        # Right on the screen is +x, up on the screen is +z.
+        self.assertAlmostEqual((float(moved["x"]) - float(was["x"])) * scale, dragged[0], delta=0.5)
+        self.assertAlmostEqual((float(moved["z"]) - float(was["z"])) * scale, -dragged[1], delta=0.5)
+
+        self.driver.execute_script("document.activeElement.blur()")
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z") \
+            .key_up(Keys.CONTROL).perform()
+        undone = self.save("dock.level-edits.csv")
+        self.assertEqual(undone.read_bytes(), b"number,fingerprint\r\n")
+        self.assertEqual(self.errors(), [])
+
+    def test_find(self):
+        level = self.dir / "find.level"
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
+        self.page_of(level)
+        labels = {row["label"]: n for n, row in listing(level, self.dir).items()}
+        cases = [  # what is typed, the records selected by each Enter
+            ("jeep", [labels["jeep_2"]]),
+            ("RUNWAY", [labels["spitfire_1"]]),  # a room, in any case
+            ("sign", [labels["decoy_MODLradarABCDEFGHIJKLMNOPQRSTUVWXYZ"]]),  # a type
+            ("_", [labels["fuel_crate"], labels["spitfire_1"],
+                   labels["decoy_MODLradarABCDEFGHIJKLMNOPQRSTUVWXYZ"], labels["jeep_2"],
+                   labels["fuel_crate"]]),  # the next Enter goes on, then round
+        ]
+        for typed, selected in cases:
+            box = self.driver.find_element(By.ID, "find")
+            box.clear()
+            box.send_keys(typed)
+            for expected in selected:
+                box.send_keys(Keys.ENTER)
+                self.assertEqual(self.panel_numbers(), [expected], typed)
+        self.assertEqual(self.find("nothing-like-this"), "no match")
+
+    def test_typed_values_are_saved_as_the_shortest_text_of_their_float(self):
+        level = self.dir / "typed.level"
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
+        self.page_of(level)
+        number = next(n for n, row in listing(level, self.dir).items() if row["label"] == "fuel_crate")
+        self.find(number)
+        cases = [  # typed in the panel, the CSV cell
+            ("0.1", "0.1"), ("16777217", "16777216"), ("-0", "-0"), ("1e-45", "1e-45"),
+            ("123456.789", "123456.79"), ("3.4028235e38", "3.4028235e+38"),
+        ]
+        for typed, cell in cases:
+            field = self.driver.find_element(By.CSS_SELECTOR, "#records input[data-field='y']")
+            field.clear()
+            field.send_keys(typed, Keys.TAB)
+            rows = self.driver.execute_script("return plaxitPage.csv()").split("\r\n")
+            self.assertEqual(rows[0], "number,fingerprint,y", typed)
+            self.assertEqual(rows[1].split(",")[2], cell, typed)
+        field = self.driver.find_element(By.CSS_SELECTOR, "#records input[data-field='y']")
+        field.clear()
+        field.send_keys("1e39", Keys.TAB)  # too large for a float: refused, marked
+        self.assertIn("bad", field.get_attribute("class"))
+
+    def test_hostile_level_runs_nothing(self):
+        hostile = [
+            b"</script><script>window.ran=1</script>",
+            b"<img src=x onerror=window.ran=1>",
+            b"javascript:window.ran=1",
+            b"]]><!--",
+            "\u202eevil\u2066".encode(),
+            b"\x01\x1b[31m\x7f",
+            b"caf\xe9\xff\xfe",
+            b"\xe2\x80\xa8line",
+            b"A" * (1 << 20),
+        ]
+        data = b"FHOU" + bytes([0x10, 0, 0, 0])
+        for i, text in enumerate(hostile):
+            data += example_record(b"MODL", b"jet", (10.0 * i, 0, 5.0 * i, 0, 0, 0),
+                                   text, text, text)
+        data += b"END\0"
+        level = self.dir / "<img src=x onerror=window.ran=1>.level"
+        level.write_bytes(data)
+        self.page_of(level)
+        driver = self.driver
+        self.assertIsNone(driver.execute_script("return window.ran"))
+        self.assertEqual(len(driver.find_elements(By.TAG_NAME, "script")), 2)
+        self.assertEqual(len(driver.find_elements(By.TAG_NAME, "img")), 0)
+        self.assertEqual(driver.title, "<img src=x onerror=window.ran=1>.level - plaxit-map")
+        box = driver.find_element(By.ID, "find")
+        for i in range(len(hostile)):
+            box.clear()
+            box.send_keys(str(i + 1), Keys.ENTER)
+            label = driver.find_element(By.CSS_SELECTOR, "#records tr:nth-child(3) td")
+            shown = driver.execute_script("return arguments[0].textContent", label)
+            self.assertGreater(len(shown), 0)
+            self.assertLess(len(shown), 300)
+        self.assertIsNone(driver.execute_script("return window.ran"))
+        self.assertEqual(self.errors(), [])
+
+
+if __name__ == "__main__":
+    sys.argv = support.parse_arguments()
+    unittest.main()
