@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "records/sha256.h"
+#include "text/sha256.h"
 
 namespace plaxit {
 

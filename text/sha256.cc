@@ -1,4 +1,4 @@
-#include "records/sha256.h"
+#include "text/sha256.h"
 
 #include <bit>
 

@@ -4,8 +4,8 @@
 // Written here rather than taken from a library so that the Linux and the
 // Windows builds hash the same way with no dependency; the unit tests check
 // it against the published test vectors.
-#ifndef PLAXIT_RECORDS_SHA256_H_
-#define PLAXIT_RECORDS_SHA256_H_
+#ifndef PLAXIT_TEXT_SHA256_H_
+#define PLAXIT_TEXT_SHA256_H_
 
 #include <array>
 #include <cstddef>
@@ -32,4 +32,4 @@ class Sha256 {
 
 }  // namespace plaxit
 
-#endif  // PLAXIT_RECORDS_SHA256_H_
+#endif  // PLAXIT_TEXT_SHA256_H_
