@@ -20,12 +20,15 @@ import tarfile
 import tempfile
 import zipfile
 
-import windows_image
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
+
+# The reader of a Windows image's manifest and flags, which the tests of
+# the Windows build share.
+sys.path.insert(0, os.path.join(SOURCE, "tests", "process"))
+import windows_image  # noqa: E402
 
 # The programs both packages ship: one line for each.
 PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set", "plaxit-map"]
-
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
 DOC = "usr/share/doc/plaxit/"
 
 
