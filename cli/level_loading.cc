@@ -1,16 +1,22 @@
 #include "cli/level_loading.h"
 
+#include <sstream>
 #include <string>
 
 #include "cli/exit_status.h"
+#include "cli/console_lines.h"
 #include "cli/program_messages.h"
 
 namespace plaxit {
 
-bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, ProgramStreams& streams) {
-  SystemError error;
-  if (!load(path, image, &error)) {
+namespace {
+
+// Ends loadLevel() and loadLevelMapped(): the error of a failed load, or of
+// a file that is no level.
+bool checkLoaded(bool loaded, const SystemError& error, std::string_view program,
+                 const std::filesystem::path& path, const LevelImage* image,
+                 ProgramStreams& streams) {
+  if (!loaded) {
     writeFileError(streams, program, path, loadFailureText(error));
     return false;
   }
@@ -20,6 +26,32 @@ bool loadLevel(std::string_view program, const std::filesystem::path& path,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool loadLevel(std::string_view program, const std::filesystem::path& path,
+               LevelImage* image, ProgramStreams& streams) {
+  SystemError error;
+  const bool loaded = load(path, image, &error);
+  return checkLoaded(loaded, error, program, path, image, streams);
+}
+
+bool loadLevelMapped(std::string_view program, const std::filesystem::path& path,
+                     bool changeable, int fault_status, LevelImage* image,
+                     ProgramStreams& streams) {
+  MappedLoad how;
+  how.changeable = changeable;
+  how.fault_status = fault_status;
+  // The line as writeFileError() writes it, made now: the fault handler
+  // only writes what it is given.
+  std::ostringstream line;
+  writePathLine(line, streams.err_kind, std::string(program) + ": ", path,
+                ": the level file changed while it was read");
+  how.fault_message = line.str();
+  SystemError error;
+  const bool loaded = loadMapped(path, how, image, &error);
+  return checkLoaded(loaded, error, program, path, image, streams);
 }
 
 bool checkOutput(std::string_view program, const std::filesystem::path& output,

@@ -20,6 +20,15 @@ namespace plaxit {
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
                LevelImage* image, ProgramStreams& streams);
 
+// loadLevel() for a program that reads the level, or changes only a few of
+// its bytes (`changeable`) and saves it with saveChanges(): the level file
+// is mapped (see loadMapped()). Should the file shrink while it is mapped,
+// a read of the lost part writes "PROGRAM: PATH: the level file changed
+// while it was read" and ends the process with `fault_status`.
+bool loadLevelMapped(std::string_view program, const std::filesystem::path& path,
+                     bool changeable, int fault_status, LevelImage* image,
+                     ProgramStreams& streams);
+
 // Checks before any work that a save of `size` bytes to `output` can work
 // (see checkCanSave()). Returns false after writing the error, naming
 // `program` and the file, to standard error; warns when an older file there

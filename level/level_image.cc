@@ -24,14 +24,20 @@ LevelImage allocateImage(std::int32_t length) {
   return image;
 }
 
-bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err) {
-  File file;
-  FileFacts facts;
-  if (!openForReading(path, &file, &facts, err)) return false;
-  if (facts.size > kMaxLevelFileSize) {
+namespace {
+
+bool openLevel(const std::filesystem::path& path, File* file, FileFacts* facts,
+               SystemError* err) {
+  if (!openForReading(path, file, facts, err)) return false;
+  if (facts->size > kMaxLevelFileSize) {
     *err = {ErrorKind::kTooLarge, 0, "a level file must be smaller than 2 GiB"};
     return false;
   }
+  return true;
+}
+
+// Reads the open level `file` of `facts` whole into `*image`.
+bool readLevel(File& file, const FileFacts& facts, LevelImage* image, SystemError* err) {
   LevelImage loaded = allocateImage(static_cast<std::int32_t>(facts.size));
   if (!loaded.bytes && facts.size > 0) {
     *err = {ErrorKind::kNoMemory, 0, "it cannot be held in memory"};
@@ -49,6 +55,32 @@ bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err
     }
     done += got;
   }
+  loaded.permissions = facts.permissions;
+  *image = std::move(loaded);
+  return true;
+}
+
+}  // namespace
+
+bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err) {
+  File file;
+  FileFacts facts;
+  return openLevel(path, &file, &facts, err) && readLevel(file, facts, image, err);
+}
+
+bool loadMapped(const std::filesystem::path& path, const MappedLoad& how, LevelImage* image,
+                SystemError* err) {
+  LevelImage loaded;
+  FileFacts facts;
+  if (!openLevel(path, &loaded.file, &facts, err)) return false;
+  SystemError not_mapped;
+  if (facts.size > 0)
+    loaded.bytes = FileMemory::mapFile(loaded.file, static_cast<std::size_t>(facts.size),
+                                       how.changeable, how.fault_message, how.fault_status,
+                                       &not_mapped);
+  if (!loaded.bytes || !identityOfOpen(loaded.file, &loaded.identity, &not_mapped))
+    return readLevel(loaded.file, facts, image, err);
+  loaded.length = static_cast<std::int32_t>(facts.size);
   loaded.permissions = facts.permissions;
   *image = std::move(loaded);
   return true;
@@ -102,6 +134,15 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
 SaveResult save(LevelImage image, const std::filesystem::path& path, LockedFile* replacing) {
   return saveFile(image.bytes.get(), static_cast<std::size_t>(image.length),
                   image.permissions, path, &image.bytes, replacing);
+}
+
+SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
+                       const std::filesystem::path& path, LockedFile* replacing,
+                       CopyWays ways) {
+  if (!image.bytes.isMapped()) return save(std::move(image), path, replacing);
+  CopiedFile source{std::move(image.file), std::move(image.bytes),
+                    static_cast<std::size_t>(image.length), image.identity};
+  return saveCopy(std::move(source), changed, image.permissions, path, replacing, ways);
 }
 
 }  // namespace plaxit

@@ -1,7 +1,9 @@
 // The level image: one level file held whole in memory for the length of a
 // run. It is loaded once, edited in place (never resized) and saved once
-// under a new name. Only load() and save() touch the disk; everything else
-// works on the bytes in memory.
+// under a new name. Only the loads and saves touch the disk; everything
+// else works on the bytes in memory. plaxit reads the file into fresh
+// memory; the companions map it, so that a level of any size costs them
+// no memory of their own.
 #ifndef PLAXIT_LEVEL_LEVEL_IMAGE_H_
 #define PLAXIT_LEVEL_LEVEL_IMAGE_H_
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/output_file.h"
 #include "platform/file_memory.h"
@@ -25,6 +28,10 @@ struct LevelImage {
   // `cp` gives them to a new copy); those of a new file for an image that
   // was not loaded.
   std::filesystem::perms permissions = kNewFilePermissions;
+  // For an image that maps the level file (loadMapped()): the file, kept
+  // open for a save that copies it, and its identity when it was mapped.
+  File file;
+  FileIdentity identity;
 };
 
 // The largest level file the tool handles; the length is a signed 32-bit
@@ -46,6 +53,25 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
 // fewer bytes than its size (kTruncated). On failure `*image` is left
 // untouched.
 bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err);
+
+// How loadMapped() maps a level file.
+struct MappedLoad {
+  // Whether the image may be changed: each page changed becomes this
+  // process's own copy; the level file never changes.
+  bool changeable = false;
+  // What a read of the image that fails because the level file shrank
+  // meanwhile writes to standard error before the process ends with
+  // `fault_status` (see FileMemory::mapFile()).
+  std::string fault_message;
+  int fault_status = 1;
+};
+
+// load(), with the level file mapped instead of read: its pages are read as
+// they are used, and only those changed take memory of this process. The
+// file stays open with the image. Where the system maps no such file, the
+// file is read whole as load() reads it. Fails as load() does.
+bool loadMapped(const std::filesystem::path& path, const MappedLoad& how, LevelImage* image,
+                SystemError* err);
 
 // The text that follows the path in the error line for a failed load(),
 // such as "cannot be read: No such file or directory".
@@ -81,6 +107,15 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path);
 // system while the rest is written, for the file's own cache to take.
 SaveResult save(LevelImage image, const std::filesystem::path& path,
                 LockedFile* replacing = nullptr);
+
+// save() for an image whose level file differs from it only in the bytes
+// `changed`: for an image that maps its level file, the output file is a
+// copy of the level file (a clone where the file system makes one, see
+// saveCopy()) with only those bytes written; any other image is saved
+// whole. REQUIRES: the spans lie within the image.
+SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
+                       const std::filesystem::path& path, LockedFile* replacing = nullptr,
+                       CopyWays ways = {});
 
 }  // namespace plaxit
 

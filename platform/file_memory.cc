@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/file_mapping.h"
 #include "platform/memory_advice.h"
 
 namespace plaxit {
@@ -17,7 +18,10 @@ constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 }  // namespace
 
 FileMemory::~FileMemory() {
-  if (aligned_)
+  if (mapped_) {
+    unguardMapping(bytes_);
+    unmapFile(bytes_, size_);
+  } else if (aligned_)
     ::operator delete[](bytes_, std::align_val_t{kHugePageSize});
   else
     delete[] bytes_;
@@ -27,6 +31,7 @@ FileMemory::FileMemory(FileMemory&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       aligned_(std::exchange(other.aligned_, false)),
+      mapped_(std::exchange(other.mapped_, false)),
       released_(std::exchange(other.released_, 0)) {}
 
 FileMemory& FileMemory::operator=(FileMemory&& other) noexcept {
@@ -35,6 +40,7 @@ FileMemory& FileMemory::operator=(FileMemory&& other) noexcept {
     bytes_ = std::exchange(other.bytes_, nullptr);
     size_ = std::exchange(other.size_, 0);
     aligned_ = std::exchange(other.aligned_, false);
+    mapped_ = std::exchange(other.mapped_, false);
     released_ = std::exchange(other.released_, 0);
   }
   return *this;
@@ -53,6 +59,18 @@ FileMemory FileMemory::allocate(std::size_t size) {
   }
   if (memory.bytes_ == nullptr) return FileMemory();
   memory.size_ = size;
+  return memory;
+}
+
+FileMemory FileMemory::mapFile(const File& file, std::size_t size, bool writable_copy,
+                               std::string_view fault_message, int fault_status,
+                               SystemError* err) {
+  FileMemory memory;
+  memory.bytes_ = plaxit::mapFile(file, size, writable_copy, err);
+  if (memory.bytes_ == nullptr) return FileMemory();
+  memory.size_ = size;
+  memory.mapped_ = true;
+  guardMapping(memory.bytes_, size, fault_message, fault_status);
   return memory;
 }
 

@@ -87,6 +87,9 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// Learns the identity of the open file `file`.
+bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err);
+
 // A file that a save will replace by a new one under the same name while
 // this program is its only writer: it holds an exclusive lock on the file
 // (flock() on POSIX, LockFileEx() on Windows), which the other runs of the
@@ -149,8 +152,22 @@ enum class CommitResult {
 
 // What a save learnt about the file it replaced and the moments it could
 // not be interrupted.
+// How OutputFile::copyFrom() gave the new file its bytes.
+enum class CopyWay {
+  kNone,        // it did not: the caller writes them
+  kClone,       // a clone that shares the source's blocks (FICLONE)
+  kKernelCopy,  // the system copied them (copy_file_range)
+};
+
+// The ways copyFrom() may take, for tests that try each.
+struct CopyWays {
+  bool clone = true;
+  bool kernel_copy = true;
+};
+
 struct SaveFacts {
   bool replaced_older = false;  // an older file stood at the output
+  CopyWay copy_way = CopyWay::kNone;
   // The older file's owner and group, which the new file gets where the
   // system lets this process give them (its mode it always gets).
   bool owner_kept = true;
@@ -185,6 +202,22 @@ class OutputFile {
 
   // Writes all `count` bytes. REQUIRES: create() succeeded.
   bool write(const unsigned char* bytes, std::size_t count, SystemError* err);
+
+  // Gives the new file the first `size` bytes of the open file `source`
+  // without passing them through this program: as a clone that shares the
+  // source's blocks where the file system can (Linux: FICLONE on XFS with
+  // reflink or btrfs; only the blocks written later are new), else by the
+  // system's own copy (copy_file_range). Sets `*way` to the way taken, and
+  // to CopyWay::kNone, with nothing written, where the system or the file
+  // systems have neither (Windows: cloning on ReFS is not tried). A source
+  // that ends before `size` is ErrorKind::kTruncated. REQUIRES: create()
+  // succeeded, and nothing was written yet.
+  bool copyFrom(const File& source, std::int64_t size, CopyWays ways, CopyWay* way,
+                SystemError* err);
+
+  // Writes all `count` bytes at `offset`. REQUIRES: create() succeeded.
+  bool writeAt(std::int64_t offset, const unsigned char* bytes, std::size_t count,
+               SystemError* err);
 
   // Flushes the file to the disk and gives it the output's name, replacing
   // an older file there in one step; then makes the new name durable.

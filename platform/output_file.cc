@@ -59,6 +59,48 @@ SaveResult saveFile(const unsigned char* bytes, std::size_t size,
   return result;
 }
 
+SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
+                    std::filesystem::perms permissions, const std::filesystem::path& path,
+                    LockedFile* replacing, CopyWays ways) {
+  SaveResult result;
+  OutputFile file;
+  bool saved = file.create(replacing != nullptr ? replacing->path : linkTarget(path),
+                           permissions, &result.error);
+  CopyWay way = CopyWay::kNone;
+  saved = saved && file.copyFrom(source.file, static_cast<std::int64_t>(source.size), ways,
+                                 &way, &result.error);
+  FileIdentity now;
+  if (saved && way != CopyWay::kNone) {
+    saved = identityOfOpen(source.file, &now, &result.error);
+    if (saved && !(now == source.identity)) {
+      result.error = {ErrorKind::kChanged, 0,
+                      "the file it copies changed while this program read it"};
+      saved = false;
+    }
+  }
+  const unsigned char* bytes = source.bytes.get();
+  if (way == CopyWay::kNone) {
+    for (std::size_t done = 0; saved && done < source.size;) {
+      const std::size_t piece = std::min(kPieceSize, source.size - done);
+      saved = file.write(bytes + done, piece, &result.error);
+      done += piece;
+    }
+  } else {
+    for (const ByteSpan& span : changed)
+      if (saved)
+        saved = file.writeAt(span.offset, bytes + span.offset,
+                             static_cast<std::size_t>(span.size), &result.error);
+  }
+  source.bytes = FileMemory();
+  source.file = File();
+  if (saved) {
+    result.outcome = file.commit(replacing, &result.error);
+    result.facts = file.facts();
+    result.facts.copy_way = way;
+  }
+  return result;
+}
+
 SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path) {
   return saveFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                   kNewFilePermissions, path, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_memory.h"
 #include "platform/files.h"
@@ -63,6 +64,37 @@ std::string saveFailureText(const SaveResult& result);
 SaveResult saveFile(const unsigned char* bytes, std::size_t size,
                     std::filesystem::perms permissions, const std::filesystem::path& path,
                     FileMemory* written, LockedFile* replacing);
+
+// A run of bytes of a file.
+struct ByteSpan {
+  std::int64_t offset;
+  std::int64_t size;
+};
+
+// The file a new one is a copy of, with a few bytes changed: the source
+// file, open for reading, and its bytes as this program holds them (a
+// mapping of it, with the changes made in this program's own pages).
+struct CopiedFile {
+  File file;
+  FileMemory bytes;
+  std::size_t size = 0;
+  // The source as it was when its bytes were taken: a copy made later of a
+  // file that changed meanwhile would mix two files.
+  FileIdentity identity;
+};
+
+// saveFile() for a file that is `source` with the bytes in `changed`
+// changed (as `source.bytes` holds them): the new file is made by
+// OutputFile::copyFrom(), by `ways`, and only the changed bytes are written
+// over it; where the system copies nothing, every byte is written, as
+// saveFile() writes them. A source that changed since it was read is
+// ErrorKind::kChanged, and nothing is saved. The source is closed, and its
+// mapping dropped, before the new file takes its name: Windows replaces no
+// file that is open or mapped. REQUIRES: every span in `changed` lies within
+// the source's size.
+SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
+                    std::filesystem::perms permissions, const std::filesystem::path& path,
+                    LockedFile* replacing, CopyWays ways = {});
 
 // saveFile() for text made in memory, with kNewFilePermissions.
 SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path);

@@ -119,7 +119,8 @@ int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStre
   if (const std::optional<int> status = readCall(arguments, streams, &call)) return *status;
 
   LevelImage image;
-  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitListError;
+  if (!loadLevelMapped(kProgram, call.level, false, kExitListError, &image, streams))
+    return kExitListError;
 
   std::ostream& out = streams.out;
   std::size_t shown = 0;

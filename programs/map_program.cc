@@ -140,12 +140,14 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
 
   LevelImage image;
-  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitFailure;
+  if (!loadLevelMapped(kProgram, call.level, false, kExitFailure, &image, streams))
+    return kExitFailure;
   const std::vector<FoundRecord> records = allRecords(image);
   LevelImage original_image;
   std::vector<FoundRecord> original;
   if (call.from) {
-    if (!loadLevel(kProgram, *call.from, &original_image, streams)) return kExitFailure;
+    if (!loadLevelMapped(kProgram, *call.from, false, kExitFailure, &original_image, streams))
+      return kExitFailure;
     original = allRecords(original_image);
   }
 

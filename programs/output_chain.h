@@ -17,12 +17,6 @@
 
 namespace plaxit {
 
-// A run of bytes of the level that a call writes.
-struct ByteSpan {
-  std::int64_t offset;
-  std::int64_t size;
-};
-
 // What the old output holds that the call would drop: empty when nothing;
 // else "its length is 120 bytes, the level's 96", or "objects 2 and 5
 // differ from the level", naming bytes outside every object by offset.

@@ -324,7 +324,8 @@ std::optional<int> readRestores(const SetCall& call, const std::vector<FoundReco
                         "object " + std::to_string(number) + ": no such object (the level has " +
                             std::to_string(records.size()) + ")");
   LevelImage original;
-  if (!loadLevel(kProgram, *call.restore, &original, streams)) return kExitFailure;
+  if (!loadLevelMapped(kProgram, *call.restore, false, kExitFailure, &original, streams))
+    return kExitFailure;
   std::string err;
   if (!restoresFrom(original, records, numbers, restores, &err)) {
     writeFileError(streams, kProgram, *call.restore, err);
@@ -546,8 +547,11 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
   LockedFile* lock = replacing ? &*replacing : nullptr;
 
+  // Mapped, and changed only in the pages the edits write: the save copies
+  // the level file and writes just those bytes over the copy.
   LevelImage image;
-  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitFailure;
+  if (!loadLevelMapped(kProgram, call.level, true, kExitFailure, &image, streams))
+    return kExitFailure;
   // The records as plaxit-list numbers them in the level as it is: an edit
   // may write a new tag, which must not move the numbers given.
   std::vector<FoundRecord> records = allRecords(image);
@@ -575,7 +579,9 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     return kExitSuccess;
   }
   // The records' views are not used from here on: the save takes the image.
-  const int status = reportSave(kProgram, output, save(std::move(image), output, lock), streams);
+  const std::vector<ByteSpan> written = writtenBytes(changes, records);
+  const int status = reportSave(kProgram, output,
+                                saveChanges(std::move(image), written, output, lock), streams);
   if (status == kExitSuccess && !call.quiet) writeTextLine(streams.out, streams.out_kind, count);
   return status;
 }

@@ -242,6 +242,13 @@ bool writeAll(File& file, const unsigned char* bytes, std::size_t count,
   return true;
 }
 
+bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err) {
+  struct stat info;
+  if (::fstat(fdOf(file), &info) != 0) return failed(err);
+  *identity = identityOf(info);
+  return true;
+}
+
 bool closeFile(File& file, SystemError* err) {
   const int fd = fdOf(file);
   file.native_ = File::kNone;
@@ -451,6 +458,60 @@ bool OutputFile::create(const std::filesystem::path& output,
 
 bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemError* err) {
   return writeAll(state_->file, bytes, count, err);
+}
+
+bool OutputFile::copyFrom(const File& source, std::int64_t size, CopyWays ways, CopyWay* way,
+                          SystemError* err) {
+  *way = CopyWay::kNone;
+  [[maybe_unused]] const int in = fdOf(source), out = fdOf(state_->file);
+#if defined(__linux__) && defined(FICLONE)
+  // A clone is of the whole file; a source of another size is caught by
+  // the caller, who compares it with the file it read.
+  if (ways.clone && ::ioctl(out, FICLONE, in) == 0) {
+    *way = CopyWay::kClone;
+    return true;
+  }
+#endif
+#if defined(__linux__)
+  if (!ways.kernel_copy) return true;
+  loff_t from = 0, to = 0;
+  while (from < size) {
+    const ssize_t n = ::copy_file_range(in, &from, out, &to,
+                                        static_cast<std::size_t>(size - from), 0);
+    if (n > 0) continue;
+    if (n == 0) {
+      *err = {ErrorKind::kTruncated, 0, "it ended before the size it had when it was read"};
+      return false;
+    }
+    if (errno == EINTR) continue;
+    // Kernels and file systems without the call, or without it between
+    // these two files, say so before they copy anything.
+    if (from == 0 && (errno == ENOSYS || errno == EXDEV || errno == EOPNOTSUPP ||
+                      errno == EINVAL || errno == EBADF))
+      return true;
+    return failed(err);
+  }
+  *way = CopyWay::kKernelCopy;
+#else
+  (void)size;
+  (void)ways;
+#endif
+  return true;
+}
+
+bool OutputFile::writeAt(std::int64_t offset, const unsigned char* bytes, std::size_t count,
+                         SystemError* err) {
+  while (count > 0) {
+    const ssize_t n = ::pwrite(fdOf(state_->file), bytes, count, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(err);
+    }
+    bytes += n;
+    offset += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 namespace {

@@ -147,6 +147,10 @@ bool openForReading(const std::filesystem::path& path, File* file,
   return true;
 }
 
+bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err) {
+  return identityOf(handleOf(file), identity) || failed(err);
+}
+
 bool readSome(File& file, unsigned char* into, std::size_t count,
               std::size_t* got, SystemError* err) {
   DWORD n = 0;
@@ -368,6 +372,30 @@ bool OutputFile::create(const std::filesystem::path& output, std::filesystem::pe
 
 bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemError* err) {
   return writeAll(state_->file, bytes, count, err);
+}
+
+// Cloning (FSCTL_DUPLICATE_EXTENTS_TO_FILE) works only on ReFS, which the
+// players' machines do not have; CopyFileEx would make a new file, not
+// fill this one. So the caller writes the bytes.
+bool OutputFile::copyFrom(const File&, std::int64_t, CopyWays, CopyWay* way, SystemError*) {
+  *way = CopyWay::kNone;
+  return true;
+}
+
+bool OutputFile::writeAt(std::int64_t offset, const unsigned char* bytes, std::size_t count,
+                         SystemError* err) {
+  while (count > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const DWORD piece = static_cast<DWORD>(count < kMaxPiece ? count : kMaxPiece);
+    DWORD n = 0;
+    if (!WriteFile(handleOf(state_->file), bytes, piece, &n, &at)) return failed(err);
+    bytes += n;
+    offset += n;
+    count -= n;
+  }
+  return true;
 }
 
 CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
