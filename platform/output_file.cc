@@ -69,15 +69,6 @@ SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
   CopyWay way = CopyWay::kNone;
   saved = saved && file.copyFrom(source.file, static_cast<std::int64_t>(source.size), ways,
                                  &way, &result.error);
-  FileIdentity now;
-  if (saved && way != CopyWay::kNone) {
-    saved = identityOfOpen(source.file, &now, &result.error);
-    if (saved && !(now == source.identity)) {
-      result.error = {ErrorKind::kChanged, 0,
-                      "the file it copies changed while this program read it"};
-      saved = false;
-    }
-  }
   const unsigned char* bytes = source.bytes.get();
   if (way == CopyWay::kNone) {
     for (std::size_t done = 0; saved && done < source.size;) {
@@ -90,6 +81,15 @@ SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
       if (saved)
         saved = file.writeAt(span.offset, bytes + span.offset,
                              static_cast<std::size_t>(span.size), &result.error);
+  }
+  // Checked after the copy: a source changed before it, or while the
+  // mapping's pages were written out, shows a new size or time now.
+  FileIdentity now;
+  if (saved) saved = identityOfOpen(source.file, &now, &result.error);
+  if (saved && !(now == source.identity)) {
+    result.error = {ErrorKind::kChanged, 0,
+                    "the file it copies changed while this program read it"};
+    saved = false;
   }
   source.bytes = FileMemory();
   source.file = File();
