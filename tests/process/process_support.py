@@ -50,6 +50,7 @@ def parse_arguments():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--sanitized", action="store_true")
     parser.add_argument("--hold-open", default="")
+    parser.add_argument("--unit-tests", default="")
     ARGS, rest = parser.parse_known_args()
     return [sys.argv[0]] + rest
 
