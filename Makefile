@@ -6,8 +6,9 @@
 #   make install PREFIX=/some/dir
 #   make test-asan       the whole suite under ASan and UBSan (clang)
 #   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
-#   make bench           the micro benchmarks, the overlapping-records ratios
-#                        and timed whole runs
+#   make bench           the micro benchmarks, the overlapping-records ratios,
+#                        timed whole runs and the companions beside cat, dd
+#                        and cp (on XFS with reflink too, as root)
 #   make windows         build/windows/plaxit.exe and its companions (MinGW-w64)
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
@@ -62,6 +63,7 @@ bench: release
 	./build/bench/bench/plaxit_bench
 	bench/overlap_ratio.sh build/release
 	bench/whole_run.sh build/release/plaxit
+	python3 bench/disk_speed.py build/release
 
 windows:
 	cmake --preset windows

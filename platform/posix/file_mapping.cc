@@ -80,9 +80,15 @@ unsigned char* mapFile(const File& file, std::size_t size, bool writable_copy,
     failed(err);
     return nullptr;
   }
+  // The programs read a level from start to end: its page tables are
+  // filled at once, which costs less than a fault for every few pages (and
+  // a level not yet in the cache is read meanwhile). Read faults only, so
+  // no page becomes a copy of its own; where the system has no such advice,
+  // the pages come as they are read.
+#if defined(MADV_POPULATE_READ)
+  if (::madvise(bytes, size, MADV_POPULATE_READ) == 0) return static_cast<unsigned char*>(bytes);
+#endif
 #if defined(MADV_WILLNEED)
-  // The programs read a level from start to end: start reading it all now,
-  // which a level not yet in the cache needs most.
   ::madvise(bytes, size, MADV_WILLNEED);
 #endif
   return static_cast<unsigned char*>(bytes);
