@@ -1,17 +1,24 @@
 #include "cli/level_loading.h"
 
 #include <string>
+#include <system_error>
 
+#include "cli/console_lines.h"
 #include "cli/exit_status.h"
 #include "cli/program_messages.h"
 
 namespace plaxit {
 
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, ProgramStreams& streams) {
+               LevelImage* image, ProgramStreams& streams,
+               const std::optional<std::filesystem::path>& joined) {
   SystemError error;
   if (!load(path, image, &error)) {
     writeFileError(streams, program, path, loadFailureText(error));
+    if (joined)
+      writePathLine(streams.err, streams.err_kind,
+                    std::string(program) + ": put quotes around a path with spaces: \"",
+                    *joined, "\"");
     return false;
   }
   if (!hasLevelHeader(*image)) {
@@ -20,6 +27,26 @@ bool loadLevel(std::string_view program, const std::filesystem::path& path,
     return false;
   }
   return true;
+}
+
+std::optional<std::filesystem::path> joinedLevelPath(
+    std::span<const std::filesystem::path> operands) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (operands.size() < 2 ||
+      fs::symlink_status(operands[0], ec).type() != fs::file_type::not_found)
+    return std::nullopt;
+  // No file has a longer path (Windows' limit; POSIX systems' is shorter):
+  // the joins stop there, so thousands of operands cost no more.
+  constexpr std::size_t kLongestPath = 32767;
+  fs::path::string_type joined = operands[0].native();
+  for (std::size_t i = 1; i < operands.size() && joined.size() < kLongestPath; ++i) {
+    joined += static_cast<fs::path::value_type>(' ');
+    joined += operands[i].native();
+    const fs::file_status status = fs::status(fs::path(joined), ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return fs::path(joined);
+  }
+  return std::nullopt;
 }
 
 bool checkOutput(std::string_view program, const std::filesystem::path& output,

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "cli/program_streams.h"
@@ -16,9 +18,18 @@ namespace plaxit {
 
 // Loads the level file at `path` into `*image`: a file that cannot be read
 // or has no level header is an error. Returns false after writing the
-// error, naming `program` and the file, to standard error.
+// error, naming `program` and the file, to standard error; with `joined`
+// (see joinedLevelPath()), a second line tells to put quotes around it.
 bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, ProgramStreams& streams);
+               LevelImage* image, ProgramStreams& streams,
+               const std::optional<std::filesystem::path>& joined = std::nullopt);
+
+// A LEVEL path that the shell split at its spaces, as cmd does with a path
+// typed or dropped without quotes: when `operands[0]` names nothing and
+// joining it with the operands behind it by single spaces names a file (the
+// fewest operands that do), that joined path; otherwise nothing.
+std::optional<std::filesystem::path> joinedLevelPath(
+    std::span<const std::filesystem::path> operands);
 
 // Checks before any work that a save of `size` bytes to `output` can work
 // (see checkCanSave()). Returns false after writing the error, naming

@@ -51,6 +51,7 @@ constexpr char kUsage[] =
 
 struct MapCall {
   std::filesystem::path level;
+  std::optional<std::filesystem::path> joined_level;  // see joinedLevelPath()
   std::optional<std::string> word;
   const Plane* plane = &kPlanes[0];
   std::optional<std::filesystem::path> from;
@@ -87,6 +88,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
           readLevelAndWord(line.operands, kProgram, streams, &operands))
     return status;
   call->level = std::move(operands.level);
+  call->joined_level = std::move(operands.joined_level);
   call->word = std::move(operands.word);
   return std::nullopt;
 }
@@ -140,7 +142,7 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
 
   LevelImage image;
-  if (!loadLevel(kProgram, call.level, &image, streams)) return kExitFailure;
+  if (!loadLevel(kProgram, call.level, &image, streams, call.joined_level)) return kExitFailure;
   const std::vector<FoundRecord> records = allRecords(image);
   LevelImage original_image;
   std::vector<FoundRecord> original;
