@@ -334,15 +334,25 @@ TEST(ListProgramTest, ALevelPathSplitAtItsSpacesGetsAHintToQuoteIt) {
   }
   EXPECT_EQ("my levels\n", dir.listing());
 
-  // On a terminal the hint shows the path as every path is shown there.
-  std::filesystem::create_directories(dir.path() / "esc\x1b[2J levels");
-  writeFile(dir.file("esc\x1b[2J levels/dock.level"), exampleLevel());
-  const testing::Ran shown = testing::runWith(
-      listProgram, {dir.file("esc\x1b[2J"), "levels/dock.level"}, "", TerminalKind::kUtf8,
-      TerminalKind::kUtf8);
-  EXPECT_TRUE(shown.err.ends_with("plaxit-list: put quotes around a path with spaces: \"" +
-                                  dir.file("esc?[2J levels/dock.level") + "\"\n"))
-      << shown.err;
+  // On a terminal the hint shows the path as every path is shown there: a
+  // right-to-left override in a folder's name cannot reorder the line.
+  namespace fs = std::filesystem;
+  const fs::path folder = dir.path() / fs::path(u8"rlo\u202E levels");
+  fs::create_directory(folder);
+  fs::copy_file(level, folder / "dock.level");
+  const std::vector<fs::path> pieces = {dir.path() / fs::path(u8"rlo\u202E"), "levels"};
+  std::istringstream no_input;
+  std::ostringstream out, err;
+  ProgramStreams streams{no_input, out, err, TerminalKind::kUtf8, TerminalKind::kUtf8};
+  EXPECT_EQ(2, listProgram({pieces[0], pieces[1] / "dock.level"}, streams));
+  fs::path joined = pieces[0];
+  joined += fs::path(u8" levels") / "dock.level";
+  const std::u8string joined_text = joined.u8string();
+  std::string shown(joined_text.begin(), joined_text.end());
+  shown.replace(shown.find("\u202E"), std::string("\u202E").size(), "?");
+  EXPECT_TRUE(err.str().ends_with("plaxit-list: put quotes around a path with spaces: \"" +
+                                  shown + "\"\n"))
+      << err.str();
 }
 
 }  // namespace
