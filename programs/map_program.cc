@@ -42,6 +42,8 @@ constexpr char kUsage[] =
     "                   above; the default), xy or zy\n"
     "  --from ORIGINAL  an arrow for each object that moved since ORIGINAL,\n"
     "                   a ring for one that moved only across the plane\n"
+    "  --html           write a page instead, LEVEL.html, where objects are\n"
+    "                   found, dragged and saved as a CSV for plaxit-set\n"
     "  -o FILE          write the map to FILE; -o - writes standard output\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
