@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/exit_status.h"
+#include "cli/level_loading.h"
 #include "cli/program_messages.h"
 
 namespace plaxit {
@@ -119,6 +120,11 @@ std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& op
                                     std::string_view program, ProgramStreams& streams,
                                     LevelAndWord* call) {
   if (operands.empty()) return usageError(streams, program, "no level file given");
+  call->joined_level = joinedLevelPath(operands);
+  if (call->joined_level) {
+    call->level = operands[0];
+    return std::nullopt;
+  }
   if (operands.size() > 2)
     return usageError(streams, program,
                       "too many arguments from " + inQuotes(argumentText(operands[2])) +

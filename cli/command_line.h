@@ -60,11 +60,15 @@ std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arg
 struct LevelAndWord {
   std::filesystem::path level;
   std::optional<std::string> word;
+  // A LEVEL split at its spaces, joined again (see joinedLevelPath()).
+  std::optional<std::filesystem::path> joined_level;
 };
 
 // Reads `operands` as LEVEL [WORD] into `*call`. A wrong call (no level,
 // more than two operands, a WORD that looks like a path) ends with
-// usageError(): returns its status, or nothing to go on.
+// usageError(): returns its status, or nothing to go on. A LEVEL that the
+// shell split at its spaces is no wrong call: the operands behind it are
+// left unread, and loading LEVEL then fails with a hint to quote the path.
 std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& operands,
                                     std::string_view program, ProgramStreams& streams,
                                     LevelAndWord* call);

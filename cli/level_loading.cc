@@ -2,44 +2,17 @@
 
 #include <sstream>
 #include <string>
+#include <system_error>
 
-#include "cli/exit_status.h"
 #include "cli/console_lines.h"
+#include "cli/exit_status.h"
 #include "cli/program_messages.h"
 
 namespace plaxit {
 
-namespace {
-
-// Ends loadLevel() and loadLevelMapped(): the error of a failed load, or of
-// a file that is no level.
-bool checkLoaded(bool loaded, const SystemError& error, std::string_view program,
-                 const std::filesystem::path& path, const LevelImage* image,
-                 ProgramStreams& streams) {
-  if (!loaded) {
-    writeFileError(streams, program, path, loadFailureText(error));
-    return false;
-  }
-  if (!hasLevelHeader(*image)) {
-    writeFileError(streams, program, path,
-                   "is not a level file: it does not start with " + std::string(kLevelHeader));
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, ProgramStreams& streams) {
-  SystemError error;
-  const bool loaded = load(path, image, &error);
-  return checkLoaded(loaded, error, program, path, image, streams);
-}
-
-bool loadLevelMapped(std::string_view program, const std::filesystem::path& path,
-                     bool changeable, int fault_status, LevelImage* image,
-                     ProgramStreams& streams) {
+bool loadLevel(std::string_view program, const std::filesystem::path& path, bool changeable,
+               int fault_status, LevelImage* image, ProgramStreams& streams,
+               const std::optional<std::filesystem::path>& joined) {
   MappedLoad how;
   how.changeable = changeable;
   how.fault_status = fault_status;
@@ -50,8 +23,40 @@ bool loadLevelMapped(std::string_view program, const std::filesystem::path& path
                 ": the level file changed while it was read");
   how.fault_message = line.str();
   SystemError error;
-  const bool loaded = loadMapped(path, how, image, &error);
-  return checkLoaded(loaded, error, program, path, image, streams);
+  if (!loadMapped(path, how, image, &error)) {
+    writeFileError(streams, program, path, loadFailureText(error));
+    if (joined)
+      writePathLine(streams.err, streams.err_kind,
+                    std::string(program) + ": put quotes around a path with spaces: \"",
+                    *joined, "\"");
+    return false;
+  }
+  if (!hasLevelHeader(*image)) {
+    writeFileError(streams, program, path,
+                   "is not a level file: it does not start with " + std::string(kLevelHeader));
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> joinedLevelPath(
+    std::span<const std::filesystem::path> operands) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (operands.size() < 2 ||
+      fs::symlink_status(operands[0], ec).type() != fs::file_type::not_found)
+    return std::nullopt;
+  // No file has a longer path (Windows' limit; POSIX systems' is shorter):
+  // the joins stop there, so thousands of operands cost no more.
+  constexpr std::size_t kLongestPath = 32767;
+  fs::path::string_type joined = operands[0].native();
+  for (std::size_t i = 1; i < operands.size() && joined.size() < kLongestPath; ++i) {
+    joined += static_cast<fs::path::value_type>(' ');
+    joined += operands[i].native();
+    const fs::file_status status = fs::status(fs::path(joined), ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return fs::path(joined);
+  }
+  return std::nullopt;
 }
 
 bool checkOutput(std::string_view program, const std::filesystem::path& output,

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "cli/program_streams.h"
@@ -14,20 +16,25 @@
 
 namespace plaxit {
 
-// Loads the level file at `path` into `*image`: a file that cannot be read
-// or has no level header is an error. Returns false after writing the
-// error, naming `program` and the file, to standard error.
-bool loadLevel(std::string_view program, const std::filesystem::path& path,
-               LevelImage* image, ProgramStreams& streams);
+// Loads the level file at `path` into `*image`, mapped (see loadMapped()),
+// for a program that reads it or, with `changeable`, changes a few of its
+// bytes and saves it with saveChanges(). A file that cannot be read or has
+// no level header is an error: returns false after writing the error,
+// naming `program` and the file, to standard error; with `joined` (see
+// joinedLevelPath()), a second line tells to put quotes around it. Should
+// the file shrink while it is mapped, a read of the lost part writes
+// "PROGRAM: PATH: the level file changed while it was read" and ends the
+// process with `fault_status`.
+bool loadLevel(std::string_view program, const std::filesystem::path& path, bool changeable,
+               int fault_status, LevelImage* image, ProgramStreams& streams,
+               const std::optional<std::filesystem::path>& joined = std::nullopt);
 
-// loadLevel() for a program that reads the level, or changes only a few of
-// its bytes (`changeable`) and saves it with saveChanges(): the level file
-// is mapped (see loadMapped()). Should the file shrink while it is mapped,
-// a read of the lost part writes "PROGRAM: PATH: the level file changed
-// while it was read" and ends the process with `fault_status`.
-bool loadLevelMapped(std::string_view program, const std::filesystem::path& path,
-                     bool changeable, int fault_status, LevelImage* image,
-                     ProgramStreams& streams);
+// A LEVEL path that the shell split at its spaces, as cmd does with a path
+// typed or dropped without quotes: when `operands[0]` names nothing and
+// joining it with the operands behind it by single spaces names a file (the
+// fewest operands that do), that joined path; otherwise nothing.
+std::optional<std::filesystem::path> joinedLevelPath(
+    std::span<const std::filesystem::path> operands);
 
 // Checks before any work that a save of `size` bytes to `output` can work
 // (see checkCanSave()). Returns false after writing the error, naming

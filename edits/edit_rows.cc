@@ -40,7 +40,7 @@ bool isReencoded(std::string_view cell, std::string_view level_text) {
 }
 
 std::string reencodedMessage(const std::string& where, Column column, int number) {
-  return where + ", column " + key(column) + ": the cell holds record " +
+  return where + ", column " + key(column) + ": the cell holds object " +
          std::to_string(number) + "'s " + key(column) +
          " re-encoded by a spreadsheet (its UTF-8 letters read as Windows-1252 and saved "
          "again): open the CSV as UTF-8 (65001), as the README says, and save it as CSV UTF-8";
@@ -78,7 +78,7 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::string* err) {
   auto differs = [&](Column column) {
-    *err = row.where + ": record " + std::to_string(found.number) +
+    *err = row.where + ": object " + std::to_string(found.number) +
            " of the level is not what this row describes (its " + key(column) +
            " differs): the file was made from another level, or before later changes of "
            "this one; list the level again and make the changes there";
@@ -183,7 +183,7 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
       parsed < 1 || parsed > static_cast<double>(records_.size()) ||
       number_text.find_first_not_of("0123456789") != std::string::npos) {
     *err = row.where + ", column number: " + shown(number_text) +
-           " is no record of the level (it has " + std::to_string(records_.size()) + ")";
+           " is no object of the level (it has " + std::to_string(records_.size()) + ")";
     return false;
   }
   number = static_cast<int>(parsed);
@@ -232,7 +232,7 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
   const bool same = sameEdits(edits_, first.begin, first.end, edits_, begin);
   edits_.resize(begin);
   if (same) return true;
-  *err = first.where + " and " + row.where + " both stand for record " +
+  *err = first.where + " and " + row.where + " both stand for object " +
          std::to_string(number) + " with different changes; keep one of them";
   return false;
 }
@@ -264,7 +264,7 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
         const int other = it->second.number;
         *err = rows_of_record_[static_cast<std::size_t>(other)].where + " and " +
                rows_of_record_[static_cast<std::size_t>(edit.number)].where +
-               " change records " + std::to_string(other) + " and " +
+               " change objects " + std::to_string(other) + " and " +
                std::to_string(edit.number) + ", which overlap, and write the byte at offset " +
                std::to_string(at) + " two ways; change one of them only";
         return false;

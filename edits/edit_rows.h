@@ -35,7 +35,7 @@ struct EditCell {
 };
 
 struct EditRow {
-  // How messages name the row: "line 4" (a CSV), "object 3" (a JSON array).
+  // How messages name the row: "line 4" (a CSV), "entry 3" (a JSON array).
   std::string where;
   std::optional<EditCell> cells[std::size(kColumns)];
 

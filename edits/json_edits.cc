@@ -27,7 +27,7 @@ std::string numberText(double value) {
 bool readElement(const Json& element, const std::string& where, EditRow* row,
                  std::string* err) {
   if (!element.is_object()) {
-    *err = where + ": not an object";
+    *err = where + ": not a JSON object";
     return false;
   }
   for (const auto& [name, value] : element.items()) {
@@ -86,7 +86,7 @@ bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& record
   EditRowReader rows(records, reading);
   for (std::size_t i = 0; i < array.size(); ++i) {
     EditRow row;
-    row.where = "object " + std::to_string(i + 1);
+    row.where = "entry " + std::to_string(i + 1);
     if (!readElement(array[i], row.where, &row, err)) return false;
     if (!row.cell(Column::kNumber)) {
       *err = row.where + ": no key number";

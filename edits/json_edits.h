@@ -8,7 +8,7 @@
 // key is an error, so a misspelt field is never dropped silently. A number
 // is read as a double and rounded once to the nearest float; "nan", "inf"
 // and "-inf" are the strings plaxit-list writes for the values that are no
-// numbers. Messages name an element as "object N", counting from 1.
+// numbers. Messages name an element as "entry N", counting from 1.
 #ifndef PLAXIT_EDITS_JSON_EDITS_H_
 #define PLAXIT_EDITS_JSON_EDITS_H_
 

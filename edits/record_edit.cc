@@ -53,9 +53,9 @@ bool checkGableGarden(int number, const ObjectRecord& record, std::string* err) 
 }
 
 bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
-  const std::string which = "record " + std::to_string(edit.number);
+  const std::string which = "object " + std::to_string(edit.number);
   if (!record.stillTagged()) {
-    *err = which + " is no record any more: an earlier change of this call wrote over its tag";
+    *err = which + " is gone: an earlier change of this call wrote over its tag";
     return false;
   }
   if (edit.field->kind == FieldKind::kRoom) {

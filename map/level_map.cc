@@ -98,7 +98,7 @@ void shareSpots(const MapView& view, const std::vector<const FoundRecord*>& reco
     const std::vector<std::size_t>& on_spot = spots[first];
     MapMark mark = std::move((*marks)[first]);
     if (on_spot.size() > 1) {
-      std::string hover = countOf(on_spot.size(), "record", "records") + " on this spot:";
+      std::string hover = countOf(on_spot.size(), "object", "objects") + " on this spot:";
       bool far_off = !inView(view, mark.at);
       for (std::size_t k = 0; k < on_spot.size(); ++k) {
         const MapMark& other = k == 0 ? mark : (*marks)[on_spot[k]];
@@ -132,10 +132,10 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
   const RecordField& across = *fieldNamed(plane.across);
   const RecordField& up = *fieldNamed(plane.up);
   MapDocument map;
-  map.title = request.level_name + ": " + countOf(records.size(), "record", "records");
+  map.title = request.level_name + ": " + countOf(records.size(), "object", "objects");
   map.subtitle = "Seen along " + std::string(plane.along) + ": " + std::string(plane.across) +
                  " to the right, " + std::string(plane.up) +
-                 " up. Hover over a mark for its record.";
+                 " up. Hover over a mark to see its object.";
   map.across_axis = plane.across;
   map.up_axis = plane.up;
   map.other_rooms = "other rooms";
@@ -215,14 +215,14 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
   for (std::size_t i : drawn) records_of.push_back(&records[i]);
   shareSpots(map.view, records_of, &map.marks);
 
-  if (records.empty()) map.notes.push_back("The level holds no object records.");
+  if (records.empty()) map.notes.push_back("The level holds no objects.");
   if (!far_off.empty())
-    map.notes.push_back(countOf(far_off.size(), "record stands", "records stand") +
+    map.notes.push_back(countOf(far_off.size(), "object stands", "objects stand") +
                         " far from the others, marked on the border: " + listOf(far_off));
   if (!inside.empty())
-    map.notes.push_back(countOf(inside.size(), "record", "records") +
+    map.notes.push_back(countOf(inside.size(), "object", "objects") +
                         " inside another left off the map (its numbers are bytes of "
-                        "the record that holds it): " +
+                        "the object that holds it): " +
                         listOf(inside));
   if (!not_finite.empty())
     map.notes.push_back("Not drawn, a position that is not a finite number: " +
@@ -231,13 +231,13 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
       map.marks.begin(), map.marks.end(), [](const MapMark& m) { return !m.others.empty(); }));
   if (on_shared_spots > 0)
     map.notes.push_back(countOf(on_shared_spots, "mark stands", "marks stand") +
-                        " for several records on one spot (\u00d7N): hover over it for "
+                        " for several objects on one spot (\u00d7N): hover over it for "
                         "their list.");
   if (request.word) {
     map.strong_meaning = "mentions '" + *request.word + "'";
     map.faint_meaning = "does not";
     map.notes.push_back(std::to_string(mentioning) + " of " +
-                        countOf(drawn.size(), "record", "records") + " drawn mention '" +
+                        countOf(drawn.size(), "object", "objects") + " drawn mention '" +
                         *request.word + "'.");
   }
   if (comparison) {
@@ -248,7 +248,7 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
       map.short_moved_meaning =
           "moved, under " + std::to_string(static_cast<int>(kShortestArrow)) + " px";
     std::string since = "Since " + request.original_name + ": " +
-                        countOf(map.moves.size(), "record", "records") +
+                        countOf(map.moves.size(), "object", "objects") +
                         " moved in the plane (arrows";
     if (short_moves > 0) since += "; " + std::to_string(short_moves) + " too short to see: diamonds";
     since += "), " + std::to_string(comparison->ringed) + " only along " +
@@ -257,16 +257,16 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
     if (!comparison->moved.empty())
       addListedNotes(&map.notes, "Moved: ", comparison->moved, kListedMoves, kListedNumbers);
     if (!comparison->from_nowhere.empty())
-      map.notes.push_back(countOf(comparison->from_nowhere.size(), "record", "records") +
+      map.notes.push_back(countOf(comparison->from_nowhere.size(), "object", "objects") +
                           " moved from a position that was not a finite number (no arrow): " +
                           listOf(comparison->from_nowhere));
     if (!comparison->edited_not_drawn.empty())
       addListedNotes(&map.notes,
-                     countOf(comparison->edited_not_drawn.size(), "record", "records") +
+                     countOf(comparison->edited_not_drawn.size(), "object", "objects") +
                          " edited that the map does not draw: ",
                      comparison->edited_not_drawn, kListedNumbers, kListedValues);
     if (comparison->unmatched > 0)
-      map.notes.push_back(countOf(comparison->unmatched, "record", "records") +
+      map.notes.push_back(countOf(comparison->unmatched, "object", "objects") +
                           " of either level without a counterpart of the same number "
                           "and offset in the other.");
   }

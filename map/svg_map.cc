@@ -487,7 +487,7 @@ Pixel appendLegend(std::string& svg, const MapDocument& map, Pixel corner) {
     svg += "<text";
     appendPoint(svg, "x", "y", {key_x - 8, y + 4});
     svg += " class=\"b\">\u00d7N</text>";
-    row("N records on one spot");
+    row("N objects on one spot");
   }
   if (!map.strong_meaning.empty()) {
     key("s kx", MarkShape::kCircle);

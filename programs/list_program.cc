@@ -62,6 +62,7 @@ struct ListCall {
   Format format = Format::kTable;
   CsvForm csv_form = kCommaCsv;
   std::filesystem::path level;
+  std::optional<std::filesystem::path> joined_level;  // see joinedLevelPath()
   std::optional<WordMatcher> word;
   bool wide = false;
 };
@@ -92,6 +93,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
           readLevelAndWord(line.operands, kProgram, streams, &operands))
     return status;
   call->level = std::move(operands.level);
+  call->joined_level = std::move(operands.joined_level);
   if (operands.word) call->word.emplace(*operands.word);
   return std::nullopt;
 }
@@ -119,7 +121,8 @@ int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStre
   if (const std::optional<int> status = readCall(arguments, streams, &call)) return *status;
 
   LevelImage image;
-  if (!loadLevelMapped(kProgram, call.level, false, kExitListError, &image, streams))
+  if (!loadLevel(kProgram, call.level, false, kExitListError, &image, streams,
+                 call.joined_level))
     return kExitListError;
 
   std::ostream& out = streams.out;

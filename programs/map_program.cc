@@ -28,20 +28,22 @@ constexpr char kProgram[] = "plaxit-map";
 constexpr char kUsage[] =
     "usage: plaxit-map [options] LEVEL [WORD]\n"
     "\n"
-    "Draws every object record of the level file LEVEL from above, as an SVG\n"
-    "file that a web browser shows: a mark for each record where it stands,\n"
+    "Draws every object of the level file LEVEL from above, as an SVG file\n"
+    "that a web browser shows: a mark for each object where it stands,\n"
     "labelled with the number that plaxit-list shows and plaxit-set takes,\n"
     "round for MODL and square for OBJE, coloured by room. Hover over a mark\n"
     "for its texts, position and rotation. Objects far from all the others\n"
-    "are marked on the border, pointing their way. With WORD, the records\n"
+    "are marked on the border, pointing their way. With WORD, the objects\n"
     "whose label, room, type or name contain WORD (letters A to Z in either\n"
     "case) are drawn strongly, the rest faintly. The map goes to LEVEL.svg;\n"
     "LEVEL is never changed.\n"
     "\n"
     "  --plane PLANE    the plane drawn: xz (x to the right, z up: from\n"
     "                   above; the default), xy or zy\n"
-    "  --from ORIGINAL  an arrow for each record that moved since ORIGINAL,\n"
+    "  --from ORIGINAL  an arrow for each object that moved since ORIGINAL,\n"
     "                   a ring for one that moved only across the plane\n"
+    "  --html           write a page instead, LEVEL.html, where objects are\n"
+    "                   found, dragged and saved as a CSV for plaxit-set\n"
     "  -o FILE          write the map to FILE; -o - writes standard output\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
@@ -51,6 +53,7 @@ constexpr char kUsage[] =
 
 struct MapCall {
   std::filesystem::path level;
+  std::optional<std::filesystem::path> joined_level;  // see joinedLevelPath()
   std::optional<std::string> word;
   const Plane* plane = &kPlanes[0];
   std::optional<std::filesystem::path> from;
@@ -87,6 +90,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
           readLevelAndWord(line.operands, kProgram, streams, &operands))
     return status;
   call->level = std::move(operands.level);
+  call->joined_level = std::move(operands.joined_level);
   call->word = std::move(operands.word);
   return std::nullopt;
 }
@@ -140,13 +144,13 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   }
 
   LevelImage image;
-  if (!loadLevelMapped(kProgram, call.level, false, kExitFailure, &image, streams))
+  if (!loadLevel(kProgram, call.level, false, kExitFailure, &image, streams, call.joined_level))
     return kExitFailure;
   const std::vector<FoundRecord> records = allRecords(image);
   LevelImage original_image;
   std::vector<FoundRecord> original;
   if (call.from) {
-    if (!loadLevelMapped(kProgram, *call.from, false, kExitFailure, &original_image, streams))
+    if (!loadLevel(kProgram, *call.from, false, kExitFailure, &original_image, streams))
       return kExitFailure;
     original = allRecords(original_image);
   }

@@ -96,6 +96,7 @@ constexpr double kLongestWaitSeconds = 86400;
 
 struct SetCall {
   std::filesystem::path level;
+  std::optional<std::filesystem::path> joined_level;  // see joinedLevelPath()
   std::optional<std::filesystem::path> output;
   std::optional<std::filesystem::path> csv;
   std::optional<std::filesystem::path> json;
@@ -241,6 +242,11 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     // The last output is both the level and the output.
     call->level = outputPathFor(call->level);
     call->output = call->level;
+  } else {
+    // A level split at its spaces: loading it fails, with a hint to quote
+    // it, rather than its pieces being read as changes.
+    call->joined_level = joinedLevelPath(line.operands);
+    if (call->joined_level) return std::nullopt;
   }
   if (call->csv || call->json) {
     if (line.operands.size() > 1)
@@ -324,7 +330,7 @@ std::optional<int> readRestores(const SetCall& call, const std::vector<FoundReco
                         "object " + std::to_string(number) + ": no such object (the level has " +
                             std::to_string(records.size()) + ")");
   LevelImage original;
-  if (!loadLevelMapped(kProgram, *call.restore, false, kExitFailure, &original, streams))
+  if (!loadLevel(kProgram, *call.restore, false, kExitFailure, &original, streams))
     return kExitFailure;
   std::string err;
   if (!restoresFrom(original, records, numbers, restores, &err)) {
@@ -550,7 +556,7 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   // Mapped, and changed only in the pages the edits write: the save copies
   // the level file and writes just those bytes over the copy.
   LevelImage image;
-  if (!loadLevelMapped(kProgram, call.level, true, kExitFailure, &image, streams))
+  if (!loadLevel(kProgram, call.level, true, kExitFailure, &image, streams, call.joined_level))
     return kExitFailure;
   // The records as plaxit-list numbers them in the level as it is: an edit
   // may write a new tag, which must not move the numbers given.

@@ -657,7 +657,8 @@
     link.remove();
     const rows = csv.split('\r\n').length - 2;
     $('saved').hidden = false;
-    $('saved-text').textContent = 'Saved ' + rows + (rows === 1 ? ' record' : ' records') +
+    const objects = rows + (rows === 1 ? ' object' : ' objects');
+    $('saved-text').textContent = 'Saved the edits of ' + objects +
       ' as ' + csvName + '. Apply it with the command below, naming the CSV as your browser' +
       ' saved it (in its downloads folder; a repeat may be renamed). It writes the edited' +
       ' copy beside the level and leaves the level as it is.';
@@ -683,7 +684,7 @@
   $('redo').addEventListener('click', redo);
 
   $('title').textContent = data.title;
-  $('subtitle').textContent = data.subtitle.replace(/ Hover over a mark for its record\.$/, '') +
+  $('subtitle').textContent = data.subtitle.replace(/ Hover over a mark to see its object\.$/, '') +
     ' Drag empty space to pan, the wheel to zoom.';
   function legendItem(rgb, text, square) {
     const li = document.createElement('li');
@@ -701,7 +702,7 @@
   if (data.rooms.length === data.colours.length) legendItem(sharedRgb, data.otherRooms, true);
   legendItem([255, 255, 255], 'round: MODL, square: OBJE', false);
   if (data.faintMeaning) legendItem(lighter(sharedRgb, 0.65), 'pale: ' + data.faintMeaning, false);
-  legendItem(lighter(sharedRgb, 0.7), 'pale with a dashed line: where a record moved on this page stood', false);
+  legendItem(lighter(sharedRgb, 0.7), 'pale with a dashed line: where an object moved on this page stood', false);
   for (const note of data.notes) {
     const li = document.createElement('li');
     li.className = 't';

@@ -143,13 +143,13 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
                             "gablegarden"},
       {1, "room", "gablegarden", "line 2, column room: object 1's room has 6 letters; only a "
                                  "room of 11 letters can become gablegarden"},
-      {2, "number", "9", "line 3, column number: '9' is no record of the level (it has 5)"},
-      {2, "number", "two", "line 3, column number: 'two' is no record of the level (it has 5)"},
+      {2, "number", "9", "line 3, column number: '9' is no object of the level (it has 5)"},
+      {2, "number", "two", "line 3, column number: 'two' is no object of the level (it has 5)"},
       {2, "fingerprint", "h000000000000",
-       "line 3: record 2 of the level is not what this row describes (its fingerprint differs)"},
-      {2, "offset", "60", "line 3: record 2 of the level is not what this row describes (its "
+       "line 3: object 2 of the level is not what this row describes (its fingerprint differs)"},
+      {2, "offset", "60", "line 3: object 2 of the level is not what this row describes (its "
                           "offset differs)"},
-      {2, "tag", "OBJE", "line 3: record 2 of the level is not what this row describes (its tag "
+      {2, "tag", "OBJE", "line 3: object 2 of the level is not what this row describes (its tag "
                          "differs)"},
   };
   for (const auto& c : cases) {
@@ -223,7 +223,7 @@ TEST(CsvEditsTest, AStaleCsvCannotUndoLaterEdits) {
   std::vector<RecordEdit> edits;
   std::string err;
   EXPECT_FALSE(editsFromCsv(written(before), records, &edits, &err));
-  EXPECT_EQ(0u, err.find("line 3: record 2 of the level is not what this row describes (its "
+  EXPECT_EQ(0u, err.find("line 3: object 2 of the level is not what this row describes (its "
                          "fingerprint differs)"))
       << err;
   // A CSV made by hand, without the fingerprint, is applied as it stands.

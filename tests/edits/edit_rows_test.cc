@@ -244,20 +244,20 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
          r[3][1] = "caf\xc3\x83\xc2\xa9";
          return saved(r, ',');
        }(),
-       "line 4, column label: the cell holds record 3's label re-encoded by a spreadsheet"},
+       "line 4, column label: the cell holds object 3's label re-encoded by a spreadsheet"},
       {"a re-typed label, no fingerprint",
        [&] {
          Rows r = without_fingerprint;
          r[1][1] = "100000";
          return saved(r, ',');
        }(),
-       "line 2: record 1 of the level is not what this row describes (its label differs)"},
+       "line 2: object 1 of the level is not what this row describes (its label differs)"},
       {"a fingerprint of 1.1.0", withCell(2, "fingerprint", olderFingerprint(level.records[1])),
        ""},
       {"a stale fingerprint", withCell(2, "fingerprint", "x000000000000"),
-       "line 3: record 2 of the level is not what this row describes (its fingerprint differs)"},
+       "line 3: object 2 of the level is not what this row describes (its fingerprint differs)"},
       {"two rows for one record that differ", saved(twice, ','),
-       "line 3 and line 5 both stand for record 2 with different changes"},
+       "line 3 and line 5 both stand for object 2 with different changes"},
       {"two rows for one record that say the same", saved(same_twice, ','), ""},
   };
   for (const auto& c : cases) {
@@ -303,7 +303,7 @@ TEST(EditRowsTest, OverlappingRecordsMayNotWriteOneByteTwoWays) {
   read = EditsRead();
   EXPECT_FALSE(editsFromCsv(header + row(1, "", "", "gablegarden") + row(2, "", "8", ""),
                             records, false, &read, &err));
-  EXPECT_EQ(0u, err.find("line 2 and line 3 change records 1 and 2, which overlap, and write the "
+  EXPECT_EQ(0u, err.find("line 2 and line 3 change objects 1 and 2, which overlap, and write the "
                          "byte at offset 36 two ways"))
       << err;
 }
@@ -328,13 +328,13 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
       {"the strings of the values that are no numbers",
        "[{\"number\":2,\"y\":\"-inf\",\"z\":\"nan\"}]", "2 y=-inf;2 z=nan;"},
       {"an unknown key", "[{\"number\":2,\"xx\":1}]",
-       "error: object 1, key 'xx': unknown key"},
+       "error: entry 1, key 'xx': unknown key"},
       {"a stale fingerprint", "[{\"number\":2,\"fingerprint\":\"h000000000000\",\"x\":1}]",
-       "error: object 1: record 2 of the level is not what this row describes"},
+       "error: entry 1: object 2 of the level is not what this row describes"},
       {"two objects for one record that differ", "[{\"number\":2,\"x\":1},{\"number\":2,\"x\":2}]",
-       "error: object 1 and object 2 both stand for record 2 with different changes"},
+       "error: entry 1 and entry 2 both stand for object 2 with different changes"},
       {"a number beyond a float", "[{\"number\":2,\"x\":1e39}]",
-       "error: object 1, column x: '9.9999999999999994e+38': the number is too large"},
+       "error: entry 1, column x: '9.9999999999999994e+38': the number is too large"},
       {"not an array", "{\"number\":2}", "error: the JSON is not an array"},
   };
   for (const auto& c : cases) {

@@ -105,10 +105,10 @@ TEST(RecordEditTest, NudgesThatCannotApply) {
     const char* edit;
     const char* reason;
   } cases[] = {
-      {largest, "x+=1e38", "the result for record 0 is too large for a float"},
-      {-largest, "x-=2.1e31", "the result for record 0 is too large for a float"},
-      {std::numeric_limits<float>::quiet_NaN(), "x+=1", "record 0's x is nan, which cannot be added to"},
-      {std::numeric_limits<float>::infinity(), "x-=1", "record 0's x is inf, which cannot be added to"},
+      {largest, "x+=1e38", "the result for object 0 is too large for a float"},
+      {-largest, "x-=2.1e31", "the result for object 0 is too large for a float"},
+      {std::numeric_limits<float>::quiet_NaN(), "x+=1", "object 0's x is nan, which cannot be added to"},
+      {std::numeric_limits<float>::infinity(), "x-=1", "object 0's x is inf, which cannot be added to"},
   };
   for (const auto& c : cases) {
     RecordBytes bytes;
@@ -141,7 +141,7 @@ TEST(RecordEditTest, AnEditThatEarlierEditsUndermined) {
   ASSERT_TRUE(first.offersGableGarden());
   ASSERT_TRUE(applyEdit(set_x, inner, &err)) << err;
   EXPECT_FALSE(applyEdit(garden, first, &err));
-  EXPECT_EQ("record 1's room no longer has 11 letters after the earlier changes of this call, "
+  EXPECT_EQ("object 1's room no longer has 11 letters after the earlier changes of this call, "
             "so it cannot become gablegarden",
             err);
 }

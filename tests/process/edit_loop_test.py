@@ -78,7 +78,7 @@ class SpreadsheetTest(Folder):
         # The same CSV after that edit describes another level: refused.
         status, out, err = self.set("--csv", "edited.csv", "by-csv.level")
         self.assertEqual(2, status)
-        self.assertIn(b"line 3: record 2 of the level is not what this row describes", err)
+        self.assertIn(b"line 3: object 2 of the level is not what this row describes", err)
         self.assertFalse(os.path.exists(self.path("by-csv.level.plaxed")))
 
         # From standard input, in a dry run: nothing is written.
@@ -261,7 +261,7 @@ class ChainedEditsTest(Folder):
     def test_a_nudge_beyond_a_float_writes_nothing(self):
         status, out, err = self.set("dock.level", "5", "z+=3.5e38")
         self.assertEqual((2, b""), (status, out))
-        self.assertEqual(lines("plaxit-set: 'z+=3.5e38': the result for record 5 is too large "
+        self.assertEqual(lines("plaxit-set: 'z+=3.5e38': the result for object 5 is too large "
                                "for a float; nothing was written"), err)
         self.assertEqual(["dock.level"], os.listdir(self.dir))
 

@@ -99,6 +99,20 @@ class GuideTest(unittest.TestCase):
         # The level itself stays as it was.
         self.assertEqual(self.example, read(os.path.join(self.levels, "dock.level")))
 
+    def test_a_path_with_spaces_typed_without_quotes_is_shown_quoted(self):
+        # The guide asks for quotes: without them cmd splits the path, and
+        # each companion shows the file the pieces name as it is typed.
+        folder = os.path.join(self.dir, "Games", "my levels")
+        os.makedirs(folder)
+        write(os.path.join(folder, "dock 2.level"), self.example)
+        level = windows_path(os.path.join(folder, "dock 2.level"))
+        hint = b'put quotes around a path with spaces: "' + level.encode("ascii") + b'"\r\n'
+        for command in ("plaxit-list.exe %s", "plaxit-set.exe %s 5 x=12", "plaxit-map.exe %s"):
+            status, out, err = self.run_cmd("@echo off\n" + command % level + "\n")
+            self.assertNotEqual(0, status, command)
+            self.assertTrue(err.endswith(hint), (command, err))
+        self.assertEqual(["dock 2.level"], os.listdir(folder))
+
     def test_the_guide_is_plain_ascii_with_examples_on_the_bundled_level(self):
         data = read(GUIDE)
         data.decode("ascii")

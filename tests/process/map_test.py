@@ -175,7 +175,7 @@ class MapTest(unittest.TestCase):
             else:
                 self.assertIn("\n#%d " % number, mark.hover)
         title = drawn.root.find(SVG + "title").text
-        self.assertEqual("%s: %d records" % (level, count), title)
+        self.assertEqual("%s: %d objects" % (level, count), title)
         # Pixels against positions: x to the right, z up, one scale; a mark
         # that several records share stands where the first of them does.
         inside = sorted(n for n in drawn.inside() if drawn.marks[n].number == n)
@@ -200,10 +200,10 @@ class MapTest(unittest.TestCase):
     def test_the_example_level_is_drawn_as_plaxit_list_shows_it(self):
         write(self.path("dock.level"), self.example)
         drawn = self.check_matches_the_list("dock.level", far_off={5})
-        self.assertIn("1 record stands far from the others, marked on the border: #5",
+        self.assertIn("1 object stands far from the others, marked on the border: #5",
                       drawn.notes)
-        self.assertIn("1 record inside another left off the map (its numbers are bytes of "
-                      "the record that holds it): #4", drawn.notes)
+        self.assertIn("1 object inside another left off the map (its numbers are bytes of "
+                      "the object that holds it): #4", drawn.notes)
         self.assertEqual(["1", "2", "3"], [drawn.marks[n].label for n in (1, 2, 3)])
         # MODL round, OBJE square.
         self.assertIsNotNone(drawn.root.find(".//%sg[@id='mark-2']/%scircle" % (SVG, SVG)))
@@ -217,8 +217,8 @@ class MapTest(unittest.TestCase):
         for n in drawn.outside():
             self.assertGreater(max(abs(v) for v in positions[n]), 50000, n)
         inside_note = [note for note in drawn.notes if "inside another" in note]
-        self.assertEqual(["5 records inside another left off the map (its numbers are bytes "
-                          "of the record that holds it): #7, #105, #203, #301, #399"],
+        self.assertEqual(["5 objects inside another left off the map (its numbers are bytes "
+                          "of the object that holds it): #7, #105, #203, #301, #399"],
                          inside_note)
 
     def test_hostile_texts_stay_text(self):

@@ -157,7 +157,14 @@ class PageTest(unittest.TestCase):
         # A reload keeps the edit: it is still what Save edits writes.
         self.driver.refresh()
         wait_for(lambda: self.driver.execute_script("return document.body.dataset.ready"))
+        # The map's hover hint gives way to the page's own; the save names
+        # what it wrote.
+        self.assertEqual(self.driver.find_element(By.ID, "subtitle").text,
+                         "Seen along y: x to the right, z up. Drag empty space to pan, the "
+                         "wheel to zoom.")
         saved = self.save("dock.level-edits.csv")
+        self.assertTrue(self.driver.find_element(By.ID, "saved-text").text.startswith(
+            "Saved the edits of 1 object as dock.level-edits.csv. "))
         rows = list(csv.reader(io.StringIO(saved.read_bytes().decode("ascii"), newline="")))
         self.assertEqual(rows[0], ["number", "fingerprint", "x", "z"])
         self.assertEqual([r[:2] for r in rows[1:]], [[number, before[number]["fingerprint"]]])

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,8 @@
 
 #include "text/utf8_text.h"
 #include "level/little_endian.h"
+#include "programs/map_program.h"
+#include "programs/set_program.h"
 #include "tests/support/example_level.h"
 #include "tests/support/level_fixture.h"
 #include "tests/support/program_run.h"
@@ -269,6 +272,87 @@ TEST(ListProgramTest, AWordThatLooksLikeAPathIsRefused) {
     EXPECT_EQ("", listed.out);
   }
   EXPECT_EQ(2, list({"--csv", "--json", dir.file("dock.level")}).status);
+}
+
+TEST(ListProgramTest, ALevelPathSplitAtItsSpacesGetsAHintToQuoteIt) {
+  // cmd passes a path typed or dropped without quotes as one argument per
+  // piece between spaces; so does any shell. Every companion hints at the
+  // file the pieces name, whatever they would otherwise be read as.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "my levels" / "old dock");
+  const std::string level = dir.file("my levels/old dock/dock 2.level");
+  writeFile(level, exampleLevel());
+  const std::string my = dir.file("my");  // names nothing
+  const std::string hint = ": put quotes around a path with spaces: \"" + level + "\"\n";
+  using Program = int (*)(const std::vector<std::filesystem::path>&, ProgramStreams&);
+  static const struct {
+    const char* what;
+    Program program;
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    bool hinted;
+  } cases[] = {
+      {"list, four pieces", listProgram, "plaxit-list", {"levels/old", "dock/dock", "2.level"},
+       2, true},
+      {"list, the pieces and a word", listProgram, "plaxit-list",
+       {"levels/old", "dock/dock", "2.level", "jeep"}, 2, true},
+      {"set, the pieces and a change", setProgram, "plaxit-set",
+       {"levels/old", "dock/dock", "2.level", "5", "x=1"}, 1, true},
+      {"set --csv, the pieces", setProgram, "plaxit-set",
+       {"levels/old", "dock/dock", "2.level", "--csv", "edits.csv"}, 1, true},
+      {"map, the pieces", mapProgram, "plaxit-map", {"levels/old", "dock/dock", "2.level"}, 1,
+       true},
+      // Joined, they name a folder or nothing: the call is wrong as before.
+      {"list, pieces that name a folder", listProgram, "plaxit-list", {"levels/old", "dock"},
+       2, false},
+      {"list, pieces that name nothing", listProgram, "plaxit-list", {"levels", "jeep"}, 2,
+       false},
+      {"set, pieces that name nothing", setProgram, "plaxit-set", {"levels/old", "5", "x=1"},
+       2, false},
+      {"map, one argument", mapProgram, "plaxit-map", {}, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {my};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (std::string(c.name) == "plaxit-set") args.insert(args.begin(), "-n");
+    const testing::Ran ran = testing::runWith(c.program, args);
+    EXPECT_EQ(c.status, ran.status) << ran.err;
+    if (c.hinted)
+      EXPECT_TRUE(ran.err.ends_with(c.name + hint)) << ran.err;
+    else
+      EXPECT_EQ(std::string::npos, ran.err.find("quotes")) << ran.err;
+  }
+  // Given whole, the path needs no hint.
+  for (const auto& [program, args] : std::vector<std::pair<Program, std::vector<std::string>>>{
+           {listProgram, {level}}, {setProgram, {"-n", level, "5", "x=1"}},
+           {mapProgram, {"-o", "-", level}}}) {
+    const testing::Ran ran = testing::runWith(program, args);
+    EXPECT_EQ(0, ran.status) << ran.err;
+    EXPECT_EQ("", ran.err);
+  }
+  EXPECT_EQ("my levels\n", dir.listing());
+
+  // On a terminal the hint shows the path as every path is shown there: a
+  // right-to-left override in a folder's name cannot reorder the line.
+  namespace fs = std::filesystem;
+  const fs::path folder = dir.path() / fs::path(u8"rlo\u202E levels");
+  fs::create_directory(folder);
+  fs::copy_file(level, folder / "dock.level");
+  const std::vector<fs::path> pieces = {dir.path() / fs::path(u8"rlo\u202E"), "levels"};
+  std::istringstream no_input;
+  std::ostringstream out, err;
+  ProgramStreams streams{no_input, out, err, TerminalKind::kUtf8, TerminalKind::kUtf8};
+  EXPECT_EQ(2, listProgram({pieces[0], pieces[1] / "dock.level"}, streams));
+  fs::path joined = pieces[0];
+  joined += fs::path(u8" levels") / "dock.level";
+  const std::u8string joined_text = joined.u8string();
+  std::string shown(joined_text.begin(), joined_text.end());
+  shown.replace(shown.find("\u202E"), std::string("\u202E").size(), "?");
+  EXPECT_TRUE(err.str().ends_with("plaxit-list: put quotes around a path with spaces: \"" +
+                                  shown + "\"\n"))
+      << err.str();
 }
 
 }  // namespace

@@ -153,13 +153,13 @@ TEST(MapProgramTest, TheExampleLevelsFarOffAndInsideRecords) {
     EXPECT_EQ(c.marks, numbered(svg, "mark-")) << c.plane;
     EXPECT_EQ(c.far_off, numbered(svg, "outside-")) << c.plane;
     // Record 4's numbers are letters of record 3's label.
-    EXPECT_TRUE(has(svg, "1 record inside another left off the map (its numbers are bytes of "
-                         "the record that holds it): #4"))
+    EXPECT_TRUE(has(svg, "1 object inside another left off the map (its numbers are bytes of "
+                         "the object that holds it): #4"))
         << c.plane;
-    EXPECT_TRUE(has(svg, "<title>dock.level: 5 records</title>")) << c.plane;
+    EXPECT_TRUE(has(svg, "<title>dock.level: 5 objects</title>")) << c.plane;
   }
   const std::string svg = map({"-o", "-", dir.file("dock.level")}).out;
-  EXPECT_TRUE(has(svg, "1 record stands far from the others, marked on the border: #5"));
+  EXPECT_TRUE(has(svg, "1 object stands far from the others, marked on the border: #5"));
   EXPECT_TRUE(has(svg, "<title>#5 MODL jeep_2\nroom: garage\ntype: car\nname: willys\n"
                        "position: x = 1e-04 y = -7 z = 1500000\n"
                        "rotation: rx = 45 ry = 0 rz = -12.75\noffset: 215\n"
@@ -175,7 +175,7 @@ TEST(MapProgramTest, AWordDrawsItsRecordsStrongly) {
   EXPECT_TRUE(has(svg, " s\" id=\"mark-2\""));
   for (const char* faint : {" f\" id=\"mark-1\"", " f\" id=\"mark-3\"", " f\" id=\"outside-5\""})
     EXPECT_TRUE(has(svg, faint)) << faint;
-  EXPECT_TRUE(has(svg, "1 of 4 records drawn mention &apos;SPIT&apos;."));
+  EXPECT_TRUE(has(svg, "1 of 4 objects drawn mention &apos;SPIT&apos;."));
   // Without a word, every mark is drawn alike.
   const std::string plain = map({"-o", "-", dir.file("dock.level")}).out;
   EXPECT_FALSE(has(plain, " f\" id=")) << plain;
@@ -195,7 +195,7 @@ TEST(MapProgramTest, FromDrawsWhatMoved) {
       {{"1", "y=-0"}, {}, {1}, ">Moved: #1<"},           // -0 is other bytes than 0
       {{"1", "z=-25.5"}, {}, {}, ""},                    // the same value
       // Inside another: not on the map, but named.
-      {{"4", "x=1"}, {}, {}, ">1 record edited that the map does not draw: #4 (inside #3)<"},
+      {{"4", "x=1"}, {}, {}, ">1 object edited that the map does not draw: #4 (inside #3)<"},
       {{"3", "ry=1"}, {}, {}, ""},  // a drawn record turned: no move
   };
   for (const auto& c : cases) {
@@ -227,7 +227,7 @@ TEST(MapProgramTest, FromDrawsWhatMoved) {
   const std::string svg =
       map({"--from", dir.file("dock.level"), dir.file("dock.level.plaxed"), "-o", "-"}).out;
   EXPECT_TRUE(has(svg, "moved since dock.level: x 1e-04 \u2192 12, z 1500000 \u2192 -30"));
-  EXPECT_TRUE(has(svg, "Since dock.level: 1 record moved in the plane (arrows), 0 only along y "
+  EXPECT_TRUE(has(svg, "Since dock.level: 1 object moved in the plane (arrows), 0 only along y "
                        "(rings)."));
   EXPECT_FALSE(has(svg, "id=\"outside-"));
 }
@@ -250,7 +250,7 @@ TEST(MapProgramTest, MovesTooShortForAnArrowAndManyMovesAreNamed) {
   const std::string first = svg.substr(svg.find("id=\"move-1\""));
   EXPECT_LT(first.find("class=\"sm\""), first.find("</g>"));
   EXPECT_FALSE(ringed(svg, 1));  // a ring means a move along y only
-  EXPECT_TRUE(has(svg, ">Since before.level: 50 records moved in the plane (arrows; 1 too short "
+  EXPECT_TRUE(has(svg, ">Since before.level: 50 objects moved in the plane (arrows; 1 too short "
                        "to see: diamonds), 0 only along y (rings).<"));
   EXPECT_TRUE(has(svg, ">Moved: #1, #2, #3, #4, #5, #6, #7, #8, #9, #10, #11, #12,<"));
   EXPECT_TRUE(has(svg, ">  #13, #14, #15, #16, #17, #18, #19, #20, #21, #22, #23, #24,<"));
@@ -301,9 +301,9 @@ TEST(MapProgramTest, RecordsWithoutACounterpartAreCounted) {
   writeFile(dir.file("two.level"), kHeader + "\x01" + crate.bytes() + crate.bytes());
   const std::string svg =
       map({"--from", dir.file("one.level"), dir.file("two.level"), "-o", "-"}).out;
-  EXPECT_TRUE(has(svg, ">Since one.level: 0 records moved in the plane (arrows), 0 only along "
+  EXPECT_TRUE(has(svg, ">Since one.level: 0 objects moved in the plane (arrows), 0 only along "
                        "y (rings).<"));
-  EXPECT_TRUE(has(svg, ">2 records of either level without a counterpart of the same number "
+  EXPECT_TRUE(has(svg, ">2 objects of either level without a counterpart of the same number "
                        "and offset in the other.<"));
 }
 
@@ -333,15 +333,15 @@ TEST(MapProgramTest, LevelsWithFewRecords) {
   TempDir dir;
   writeFile(dir.file("empty.level"), kHeader);
   const std::string empty = map({"-o", "-", dir.file("empty.level")}).out;
-  EXPECT_TRUE(has(empty, "<title>empty.level: 0 records</title>"));
-  EXPECT_TRUE(has(empty, "The level holds no object records."));
+  EXPECT_TRUE(has(empty, "<title>empty.level: 0 objects</title>"));
+  EXPECT_TRUE(has(empty, "The level holds no objects."));
   EXPECT_TRUE(empty.ends_with("</svg>\n"));
 
   RecordBytes crate;
   writeFile(dir.file("one.level"), kHeader + crate.bytes());
   const std::string one = map({"-o", "-", dir.file("one.level")}).out;
   EXPECT_EQ((std::vector<int>{1}), numbered(one, "mark-"));
-  EXPECT_TRUE(has(one, "<title>one.level: 1 record</title>"));
+  EXPECT_TRUE(has(one, "<title>one.level: 1 object</title>"));
   // Many at one spot: one mark, which says how many and lists them.
   std::string stack = kHeader;
   for (int i = 0; i < 50; ++i) stack += crate.bytes();
@@ -350,7 +350,7 @@ TEST(MapProgramTest, LevelsWithFewRecords) {
   EXPECT_EQ((std::vector<int>{1}), numbered(stacked, "mark-"));
   EXPECT_TRUE(numbered(stacked, "outside-").empty());
   EXPECT_TRUE(has(stacked, ">1<tspan class=\"b\"> \u00d750</tspan></text>"));
-  EXPECT_TRUE(has(stacked, "<title>50 records on this spot:\n#1 x = 1 y = 2 z = 3 OBJE crate, "
+  EXPECT_TRUE(has(stacked, "<title>50 objects on this spot:\n#1 x = 1 y = 2 z = 3 OBJE crate, "
                            "room hangar\n#2 x = 1 y = 2 z = 3 OBJE crate, room hangar\n"));
   EXPECT_TRUE(has(stacked, "\n#40 x = 1 y = 2 z = 3 OBJE crate, room hangar\nand 10 more</title>"));
   EXPECT_TRUE(has(stacked, ">hangar (50)<"));
@@ -369,7 +369,7 @@ TEST(MapProgramTest, AMoveFromNoNumberGetsANoteNotAnArrow) {
   ASSERT_EQ(0, mapped.status) << mapped.err;
   EXPECT_EQ(std::vector<int>{}, numbered(mapped.out, "move-"));
   EXPECT_FALSE(ringed(mapped.out, 1));
-  EXPECT_TRUE(has(mapped.out, "1 record moved from a position that was not a finite number "
+  EXPECT_TRUE(has(mapped.out, "1 object moved from a position that was not a finite number "
                               "(no arrow): #1"));
 }
 

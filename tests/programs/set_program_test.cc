@@ -221,14 +221,14 @@ TEST(SetProgramTest, AnEditThatEarlierEditsUndoIsAnErrorAndWritesNothing) {
   const SetResult result = set({level, "2", "x=0", "1", "room=gablegarden"});
   EXPECT_EQ(2, result.status);
   EXPECT_EQ("plaxit-set: warning: object 2 lies inside object 1: changing it changes object 1\n"
-            "plaxit-set: 'room=gablegarden': record 1's room no longer has 11 letters after the "
+            "plaxit-set: 'room=gablegarden': object 1's room no longer has 11 letters after the "
             "earlier changes of this call, so it cannot become gablegarden; nothing was written\n",
             result.err);
   // The other way round, gablegarden writes over record 2's tag.
   const SetResult reversed = set({level, "1", "room=gablegarden", "2", "x=0"});
   EXPECT_EQ(2, reversed.status);
   EXPECT_NE(std::string::npos,
-            reversed.err.find("plaxit-set: 'x=0': record 2 is no record any more: an earlier "
+            reversed.err.find("plaxit-set: 'x=0': object 2 is gone: an earlier "
                               "change of this call wrote over its tag; nothing was written\n"))
       << reversed.err;
   EXPECT_EQ("nested.level\n", dir.listing());
@@ -274,7 +274,7 @@ TEST(SetProgramTest, ASpreadsheetComesBackAsTheSameEditsAsArguments) {
   result = set({"--csv", dir.file("edited.csv"), dir.file("by-csv")});
   EXPECT_EQ(2, result.status);
   EXPECT_EQ(0u, result.err.find("plaxit-set: " + dir.file("edited.csv") +
-                                ": line 3: record 2 of the level is not what this row describes"))
+                                ": line 3: object 2 of the level is not what this row describes"))
       << result.err;
   EXPECT_EQ(2, set({"--csv", dir.file("edited.csv"), level, "2", "x=1"}).status);
   // As Windows PowerShell's > writes it: UTF-16 with a byte-order mark.
