@@ -33,8 +33,8 @@ void unmapFile(unsigned char* bytes, std::size_t size);
 // writes `message` to standard error as it is and ends the process with
 // `status`, running no other code of the program; a fault anywhere else goes
 // to the handler that was there before (in a sanitizer's build, the
-// sanitizer's, which reports it). A few mappings can be guarded at once;
-// one more is left unguarded, so that a fault in it crashes as before.
+// sanitizer's, which reports it). Up to four mappings are guarded at once;
+// one more is left unguarded, and a fault in it goes on as any other.
 void guardMapping(const unsigned char* begin, std::size_t size, std::string_view message,
                   int status);
 

@@ -65,7 +65,7 @@ extern "C" void onBusError(int signal_number, siginfo_t* info, void* context) {
 void installHandler() {
   struct sigaction action = {};
   action.sa_sigaction = onBusError;
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGBUS, &action, &found_action);
 }
