@@ -97,6 +97,9 @@ TEST(MappedLevelTest, ALevelChangedAfterItWasReadIsNotCopied) {
     ASSERT_TRUE(loadMapped(dir.file("level"), {true, "", 1}, &image, &error)) << error.reason;
     // Another program adds to the level meanwhile.
     std::ofstream(dir.file("level"), std::ios::binary | std::ios::app) << "more";
+    // Windows lets no other program write a file that this one reads.
+    if (std::filesystem::file_size(dir.file("level")) == original.size())
+      GTEST_SKIP() << "this system keeps the level from changes while it is read";
     const SaveResult saved =
         saveChanges(std::move(image), {{4, 1}}, dir.path() / "out", nullptr, ways);
     EXPECT_FALSE(saved.written());
