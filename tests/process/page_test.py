@@ -2,8 +2,8 @@
 """plaxit-map's page in a real browser: headless Chromium driven through
 Selenium opens the page from disk as a modder would, finds a record,
 drags it, saves the edits, and the CSV goes back through plaxit-set; a
-box drawn with shift selects many marks, which move together; a hostile
-level runs nothing.
+box drawn with shift selects many marks, which move together; the snap
+puts a dragged mark on the grid; a hostile level runs nothing.
 
 Usage: page_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                     --plaxit-map PATH --examples DIR
@@ -167,6 +167,12 @@ class PageTest(unittest.TestCase):
         webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z") \
             .key_up(Keys.CONTROL).perform()
 
+    def grid_step(self):
+        """The grid step the page shows under its scale bar."""
+        text = self.driver.find_element(By.ID, "scale-text").text
+        self.assertTrue(text.endswith(" (grid step)"), text)
+        return float(text.split()[0])
+
     def positions(self, before, numbers, fields):
         """The `fields` of the records `numbers` on the page now, as floats:
         edited ones as the page's CSV holds them, the rest as in `before`,
@@ -287,6 +293,37 @@ class PageTest(unittest.TestCase):
             for k in (0, 1):  # all by the same distance, but for float rounding
                 spread = [m[k] for m in moves.values()]
                 self.assertLess(max(spread) - min(spread), 1e-3, moves)
+        self.assertEqual(self.errors(), [])
+
+    def test_snap_puts_the_grabbed_mark_on_the_grid_and_alt_frees_it(self):
+        level = self.dir / "snap.level"
+        grid_level(level)
+        number, was = next((n, row) for n, row in listing(level, self.dir).items()
+                           if row["label"] == "mark_1_2")
+        cases = [  # zoomed in by, the key held while dragging, whether it snaps
+            (1, None, True),
+            (1, Keys.ALT, False),
+            (100, None, True),  # a grid step below 1
+        ]
+        for zoom, holding, snaps in cases:
+            self.page_of(level)
+            self.driver.find_element(By.ID, "snap").click()
+            self.driver.execute_script("plaxitPage.zoom(%s)" % zoom)
+            self.find(number)  # centred on it
+            step = self.grid_step()
+            scale = self.driver.execute_script("return plaxitPage.scale()")
+            dragged = (37, -23)
+            self.drag(self.screen_of(number), dragged, holding)
+            row = csv_rows(self.driver.execute_script("return plaxitPage.csv()"))[number]
+            case = (zoom, holding, step)
+            for field, pixels in (("x", dragged[0]), ("z", -dragged[1])):
+                value = float(row[field])
+                raw = float32(float(was[field])) + pixels / scale
+                if snaps:
+                    self.assertEqual(value, float32(round(value / step) * step), case)
+                    self.assertLessEqual(abs(value - raw), step / 2 + 0.5 / scale, case)
+                else:
+                    self.assertAlmostEqual(value, raw, delta=0.5 / scale, msg=case)
         self.assertEqual(self.errors(), [])
 
     def test_find(self):
