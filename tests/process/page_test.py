@@ -3,7 +3,8 @@
 Selenium opens the page from disk as a modder would, finds a record,
 drags it, saves the edits, and the CSV goes back through plaxit-set; a
 box drawn with shift selects many marks, which move together; the snap
-puts a dragged mark on the grid; a hostile level runs nothing.
+to the grid and the arrow keys move by grid steps; a hostile level runs
+nothing.
 
 Usage: page_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                     --plaxit-map PATH --examples DIR
@@ -160,6 +161,11 @@ class PageTest(unittest.TestCase):
                 keys.pause(0)
             keys.key_up(holding)
         actions.perform()
+
+    def press(self, *keys):
+        """Types keys on the page itself, out of any text field."""
+        self.driver.execute_script("document.activeElement.blur()")
+        webdriver.ActionChains(self.driver).send_keys(*keys).perform()
 
     def undo(self):
         """Ctrl+Z on the page."""
@@ -324,6 +330,43 @@ class PageTest(unittest.TestCase):
                     self.assertLessEqual(abs(value - raw), step / 2 + 0.5 / scale, case)
                 else:
                     self.assertAlmostEqual(value, raw, delta=0.5 / scale, msg=case)
+        self.assertEqual(self.errors(), [])
+
+    def test_arrow_keys_move_the_selection_one_grid_step_each(self):
+        level = self.dir / "arrows.level"
+        grid_level(level)
+        before = listing(level, self.dir)
+        number = {row["label"]: n for n, row in before.items()}
+        # Steps across the plane (right on the screen) and up it.
+        arrows = {Keys.ARROW_RIGHT: (1, 0), Keys.ARROW_LEFT: (-1, 0),
+                  Keys.ARROW_UP: (0, 1), Keys.ARROW_DOWN: (0, -1)}
+        cases = [  # the plane drawn (across, up), the keys pressed
+            ("xz", [Keys.ARROW_RIGHT]),
+            ("xz", [Keys.ARROW_UP, Keys.ARROW_UP]),
+            ("xy", [Keys.ARROW_LEFT, Keys.ARROW_DOWN]),
+            ("zy", [Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_UP]),
+        ]
+        for plane, keys in cases:
+            self.page_of(level, "--plane", plane)
+            self.find(number["mark_2_1"])
+            other = number["mark_1_2"]  # a second mark, added with shift-click
+            self.drag(self.screen_of(other), (0, 0), Keys.SHIFT)
+            chosen = sorted([number["mark_2_1"], other])
+            self.assertEqual(sorted(self.panel_numbers()), chosen)
+            step = self.grid_step()
+            fields = (plane[0], plane[1])
+            expected = [self.positions(before, chosen, fields)]
+            for key in keys:
+                self.press(key)
+                expected.append({n: [float32(v + d * step) for v, d in zip(at, arrows[key])]
+                                 for n, at in expected[-1].items()})
+                self.assertEqual(self.positions(before, chosen, fields), expected[-1],
+                                 (plane, key, step))
+            for _ in keys:  # each press is one undo step
+                self.undo()
+                expected.pop()
+                self.assertEqual(self.positions(before, chosen, fields), expected[-1],
+                                 (plane, "undo"))
         self.assertEqual(self.errors(), [])
 
     def test_find(self):
