@@ -2,7 +2,9 @@
 """plaxit-map's page in a real browser: headless Chromium driven through
 Selenium opens the page from disk as a modder would, finds a record,
 drags it, saves the edits, and the CSV goes back through plaxit-set; a
-hostile level runs nothing.
+box drawn with shift selects many marks, which move together; the snap
+to the grid and the arrow keys move by grid steps; a hostile level runs
+nothing.
 
 Usage: page_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                     --plaxit-map PATH --examples DIR
@@ -61,6 +63,32 @@ def browser(downloads):
     return driver
 
 
+def float32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def grid_level(path):
+    """Writes a level of 20 OBJE records in 5 columns and 4 rows, 100
+    apart in x and z, none on a multiple of 10; y tells every record
+    apart in the zy plane too. Returns each record's (column, row) by
+    label."""
+    data = b"FHOU" + bytes([0x10, 0, 0, 0])
+    places = {}
+    for column in range(5):
+        for row in range(4):
+            label = "mark_%d_%d" % (column, row)
+            places[label] = (column, row)
+            x, y, z = 100.0 * column + 13.7, 40.0 * column + 60.0 * row + 5.5, 100.0 * row + 27.3
+            data += example_record(b"OBJE", b"box", (x, y, z, 0, 0, 0), b"yard", label.encode())
+    path.write_bytes(data + b"END\0")
+    return places
+
+
+def csv_rows(text):
+    """The rows of a CSV the page saves, by record number."""
+    return {row["number"]: row for row in csv.DictReader(io.StringIO(text, newline=""))}
+
+
 def wait_for(condition, seconds=30):
     end = time.time() + seconds
     while time.time() < end:
@@ -111,13 +139,53 @@ class PageTest(unittest.TestCase):
         return [e.get_attribute("data-number")
                 for e in self.driver.find_elements(By.CSS_SELECTOR, "#records .record")]
 
-    def drag(self, start, by):
+    def screen_of(self, number):
+        """Where the mark of record `number` stands in the window now."""
+        return self.driver.execute_script("return plaxitPage.screenOf(%s)" % number)
+
+    def drag(self, start, by, holding=None):
+        """Drags from the screen point `start` by `by` pixels, with the key
+        `holding` (Keys.SHIFT, Keys.ALT) held down from before the press
+        to after the release."""
         actions = ActionBuilder(self.driver)
+        pointer, keys = actions.pointer_action, actions.key_action
         x, y = round(start[0]), round(start[1])
-        actions.pointer_action.move_to_location(x, y).pointer_down()
-        actions.pointer_action.move_to_location(x + by[0] // 2, y + by[1] // 2)
-        actions.pointer_action.move_to_location(x + by[0], y + by[1]).pointer_up()
+        if holding:
+            keys.key_down(holding)
+            pointer.pause(0)
+        pointer.move_to_location(x, y).pointer_down()
+        pointer.move_to_location(x + by[0] // 2, y + by[1] // 2)
+        pointer.move_to_location(x + by[0], y + by[1]).pointer_up()
+        if holding:
+            for _ in range(5):  # the key waits out the five pointer actions
+                keys.pause(0)
+            keys.key_up(holding)
         actions.perform()
+
+    def press(self, *keys):
+        """Types keys on the page itself, out of any text field."""
+        self.driver.execute_script("document.activeElement.blur()")
+        webdriver.ActionChains(self.driver).send_keys(*keys).perform()
+
+    def undo(self):
+        """Ctrl+Z on the page."""
+        self.driver.execute_script("document.activeElement.blur()")
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z") \
+            .key_up(Keys.CONTROL).perform()
+
+    def grid_step(self):
+        """The grid step the page shows under its scale bar."""
+        text = self.driver.find_element(By.ID, "scale-text").text
+        self.assertTrue(text.endswith(" (grid step)"), text)
+        return float(text.split()[0])
+
+    def positions(self, before, numbers, fields):
+        """The `fields` of the records `numbers` on the page now, as floats:
+        edited ones as the page's CSV holds them, the rest as in `before`,
+        the level's listing."""
+        edited = csv_rows(self.driver.execute_script("return plaxitPage.csv()"))
+        return {n: [float32(float(edited.get(n, before[n]).get(f, before[n][f]))) for f in fields]
+                for n in numbers}
 
     def save(self, name):
         """Presses Save edits; returns the file saved, which the browser
@@ -149,7 +217,7 @@ class PageTest(unittest.TestCase):
         number = next(n for n, row in before.items() if row["label"] == "jeep_2")
         self.assertIn("#" + number, self.find(number))
         self.assertEqual(self.panel_numbers(), [number])
-        start = self.driver.execute_script("return plaxitPage.screenOf(%s)" % number)
+        start = self.screen_of(number)
         scale = self.driver.execute_script("return plaxitPage.scale()")
         dragged = (37, -23)
         self.drag(start, dragged)
@@ -184,11 +252,128 @@ class PageTest(unittest.TestCase):
         self.assertAlmostEqual((float(moved["x"]) - float(was["x"])) * scale, dragged[0], delta=0.5)
         self.assertAlmostEqual((float(moved["z"]) - float(was["z"])) * scale, -dragged[1], delta=0.5)
 
-        self.driver.execute_script("document.activeElement.blur()")
-        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z") \
-            .key_up(Keys.CONTROL).perform()
+        self.undo()
         undone = self.save("dock.level-edits.csv")
         self.assertEqual(undone.read_bytes(), b"number,fingerprint\r\n")
+        self.assertEqual(self.errors(), [])
+
+    def test_box_drawn_with_shift_selects_the_marks_inside_and_they_move_together(self):
+        level = self.dir / "box.level"
+        places = grid_level(level)
+        before = listing(level, self.dir)
+        number_at = {places[row["label"]]: n for n, row in before.items()}
+        cases = [  # marks dragged first (from, by), in columns and rows; the box's
+            # corners, between marks; the marks then inside, the last one dragged
+            ([], (0.5, 0.5), (2.5, 2.5), [(1, 1), (2, 1), (1, 2), (2, 2)]),
+            ([], (3.5, 2.5), (2.5, 0.5), [(3, 1), (3, 2)]),  # drawn up and to the left
+            # Where marks stand now counts: one dragged in, one dragged out.
+            ([((0, 1), (1.2, 0)), ((2, 2), (1, 0.9))], (0.5, 0.5), (2.5, 2.5),
+             [(1, 1), (2, 1), (1, 2), (0, 1)]),
+        ]
+        for first, start, end, inside in cases:
+            self.page_of(level)
+            scale = self.driver.execute_script("return plaxitPage.scale()")
+            origin = self.screen_of(number_at[0, 0])
+
+            def screen(column, row):  # 100 apart in x to the right, in z up
+                return (origin[0] + 100 * column * scale, origin[1] - 100 * row * scale)
+            for place, by in first:
+                self.drag(screen(*place), (round(100 * by[0] * scale), round(-100 * by[1] * scale)))
+            self.drag(screen(3.5, 0.5), (0, 0))  # a click on empty space selects nothing
+            self.assertEqual(self.panel_numbers(), [])
+            corner = screen(*start)
+            self.drag(corner, [round(b - a) for a, b in zip(corner, screen(*end))], Keys.SHIFT)
+            chosen = sorted(number_at[place] for place in inside)
+            self.assertEqual(sorted(self.panel_numbers()), chosen, inside)
+            was = self.positions(before, before, ("x", "z"))
+            grabbed = number_at[inside[-1]]
+            dragged = (-43, 31)
+            self.drag(self.screen_of(grabbed), dragged)
+            saved = self.save("box.level-edits.csv")
+            status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, self.dir), self.dir)
+            self.assertEqual(status, 0, err)
+            after = listing(pathlib.Path(str(level) + ".plaxed"), self.dir)
+            moves = {}
+            for n, (x, z) in was.items():
+                move = [float32(float(after[n]["x"])) - x, float32(float(after[n]["z"])) - z]
+                if n in chosen:
+                    moves[n] = move
+                else:
+                    self.assertEqual(move, [0, 0], n)
+            for dx, dz in moves.values():
+                self.assertAlmostEqual(dx * scale, dragged[0], delta=0.5)
+                self.assertAlmostEqual(dz * scale, -dragged[1], delta=0.5)
+            for k in (0, 1):  # all by the same distance, but for float rounding
+                spread = [m[k] for m in moves.values()]
+                self.assertLess(max(spread) - min(spread), 1e-3, moves)
+        self.assertEqual(self.errors(), [])
+
+    def test_snap_puts_the_grabbed_mark_on_the_grid_and_alt_frees_it(self):
+        level = self.dir / "snap.level"
+        grid_level(level)
+        number, was = next((n, row) for n, row in listing(level, self.dir).items()
+                           if row["label"] == "mark_1_2")
+        cases = [  # zoomed in by, the key held while dragging, whether it snaps
+            (1, None, True),
+            (1, Keys.ALT, False),
+            (100, None, True),  # a grid step below 1
+        ]
+        for zoom, holding, snaps in cases:
+            self.page_of(level)
+            self.driver.find_element(By.ID, "snap").click()
+            self.driver.execute_script("plaxitPage.zoom(%s)" % zoom)
+            self.find(number)  # centred on it
+            step = self.grid_step()
+            scale = self.driver.execute_script("return plaxitPage.scale()")
+            dragged = (37, -23)
+            self.drag(self.screen_of(number), dragged, holding)
+            row = csv_rows(self.driver.execute_script("return plaxitPage.csv()"))[number]
+            case = (zoom, holding, step)
+            for field, pixels in (("x", dragged[0]), ("z", -dragged[1])):
+                value = float(row[field])
+                raw = float32(float(was[field])) + pixels / scale
+                if snaps:
+                    self.assertEqual(value, float32(round(value / step) * step), case)
+                    self.assertLessEqual(abs(value - raw), step / 2 + 0.5 / scale, case)
+                else:
+                    self.assertAlmostEqual(value, raw, delta=0.5 / scale, msg=case)
+        self.assertEqual(self.errors(), [])
+
+    def test_arrow_keys_move_the_selection_one_grid_step_each(self):
+        level = self.dir / "arrows.level"
+        grid_level(level)
+        before = listing(level, self.dir)
+        number = {row["label"]: n for n, row in before.items()}
+        # Steps across the plane (right on the screen) and up it.
+        arrows = {Keys.ARROW_RIGHT: (1, 0), Keys.ARROW_LEFT: (-1, 0),
+                  Keys.ARROW_UP: (0, 1), Keys.ARROW_DOWN: (0, -1)}
+        cases = [  # the plane drawn (across, up), the keys pressed
+            ("xz", [Keys.ARROW_RIGHT]),
+            ("xz", [Keys.ARROW_UP, Keys.ARROW_UP]),
+            ("xy", [Keys.ARROW_LEFT, Keys.ARROW_DOWN]),
+            ("zy", [Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_UP]),
+        ]
+        for plane, keys in cases:
+            self.page_of(level, "--plane", plane)
+            self.find(number["mark_2_1"])
+            other = number["mark_1_2"]  # a second mark, added with shift-click
+            self.drag(self.screen_of(other), (0, 0), Keys.SHIFT)
+            chosen = sorted([number["mark_2_1"], other])
+            self.assertEqual(sorted(self.panel_numbers()), chosen)
+            step = self.grid_step()
+            fields = (plane[0], plane[1])
+            expected = [self.positions(before, chosen, fields)]
+            for key in keys:
+                self.press(key)
+                expected.append({n: [float32(v + d * step) for v, d in zip(at, arrows[key])]
+                                 for n, at in expected[-1].items()})
+                self.assertEqual(self.positions(before, chosen, fields), expected[-1],
+                                 (plane, key, step))
+            for _ in keys:  # each press is one undo step
+                self.undo()
+                expected.pop()
+                self.assertEqual(self.positions(before, chosen, fields), expected[-1],
+                                 (plane, "undo"))
         self.assertEqual(self.errors(), [])
 
     def test_find(self):
