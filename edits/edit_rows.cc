@@ -274,21 +274,25 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
   }
 
   read->edits = std::move(edits_);
-  const std::string left =
-      ": they were left unchanged; --as-written applies them";
+  // What was done with them, for `count` cells.
+  auto left = [](std::size_t count) {
+    return std::string(count == 1 ? ": it was left unchanged" : ": they were left unchanged") +
+           "; --as-written applies " + (count == 1 ? "it" : "them");
+  };
   for (const auto& [decimals, count] : rounded_to_decimals_)
     read->notes.push_back(plural(count, "cell holds", "cells hold") +
                           " the level's values rounded to " +
                           plural(static_cast<std::size_t>(decimals), "decimal", "decimals") +
-                          ", as a spreadsheet's number format writes them" + left);
+                          ", as a spreadsheet's number format writes them" + left(count));
   if (rounded_general_ != 0)
     read->notes.push_back(plural(rounded_general_, "cell holds", "cells hold") +
                           " the level's values rounded to 11 characters, as a spreadsheet's "
-                          "General format writes them" + left);
+                          "General format writes them" + left(rounded_general_));
   if (rounded_inside_ != 0)
-    read->notes.push_back(plural(rounded_inside_, "cell", "cells") +
-                          " of objects that lie inside others hold their values rounded as "
-                          "shown" + left);
+    read->notes.push_back(plural(rounded_inside_,
+                                 "cell of an object that lies inside another holds its value",
+                                 "cells of objects that lie inside others hold their values") +
+                          " rounded as shown" + left(rounded_inside_));
   if (older_fingerprints_)
     read->notes.push_back(
         "warning: the fingerprints are of an older plaxit-list; they were checked, but list "
