@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -411,15 +412,31 @@ std::optional<int> checkWhereItGoes(const SetCall& call, const LevelImage& image
                                     const LockedFile* replacing, ProgramStreams& streams) {
   if (!checkOutput(kProgram, output, image.length, replacing, streams)) return kExitFailure;
   if (call.output) return std::nullopt;  // named, so meant
-  std::string old_output;
+  // Mapped as the level is: a copy of any size costs no memory.
+  LevelImage old_output;
+  MappedLoad how;
+  std::ostringstream fault;
+  writePathLine(fault, streams.err_kind, std::string(kProgram) + ": ", output,
+                ": the file changed while it was read");
+  how.fault_message = fault.str();
   SystemError error;
-  if (!readWholeFile(output, &old_output, &error)) {
+  std::string dropped;
+  if (!loadMapped(output, how, &old_output, &error)) {
     if (error.kind == ErrorKind::kNotFound) return std::nullopt;
-    writeFileError(streams, kProgram, output, "cannot be read: " + error.reason);
-    return kExitFailure;
+    if (error.kind != ErrorKind::kTooLarge) {
+      writeFileError(streams, kProgram, output, loadFailureText(error));
+      return kExitFailure;
+    }
+    dropped = "its length is 2 GiB or more, the level's " + std::to_string(image.length) +
+              " bytes";
+  } else {
+    const unsigned char* bytes = bytesAt(old_output, 0, old_output.length);
+    dropped = droppedChanges(
+        image,
+        std::string_view(reinterpret_cast<const char*>(bytes),
+                         static_cast<std::size_t>(old_output.length)),
+        records, writtenBytes(changes, records));
   }
-  const std::string dropped =
-      droppedChanges(image, old_output, records, writtenBytes(changes, records));
   if (dropped.empty()) return std::nullopt;
   const std::string level = pathText(call.level), copy = pathText(output);
   if (call.force) {
