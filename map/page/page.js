@@ -34,6 +34,11 @@
     }
     return String(value);
   }
+  // The label of grid line `k`: the line through zero says 0, also where
+  // Math.ceil() of a small negative number gave k = -0.
+  function gridText(k, step) {
+    return shortest(Math.fround(k * step) + 0);
+  }
   // A number typed in the panel: the nearest float32, or null.
   function parseTyped(text) {
     const t = text.trim();
@@ -89,8 +94,9 @@
 
   // ---- the view ----
   const plot = $('plot');
-  const canvases = ['grid', 'marks', 'over'].map(() => {
+  const canvases = ['grid', 'marks', 'over'].map((layer) => {
     const c = document.createElement('canvas');
+    c.className = layer;
     plot.insertBefore(c, $('pointer'));
     return c;
   });
@@ -258,14 +264,14 @@
       ctx.strokeStyle = k === 0 ? '#b0b0b0' : '#e6e6e6';
       ctx.beginPath(); ctx.moveTo(x, 0); ctx.lineTo(x, height); ctx.stroke();
       ctx.fillStyle = '#888';
-      ctx.fillText(shortest(Math.fround(k * step)), x + 2, 11);
+      ctx.fillText(gridText(k, step), x + 2, 11);
     }
     for (let k = u0; k <= u1; ++k) {
       const y = Math.round(sy(k * step)) + 0.5;
       ctx.strokeStyle = k === 0 ? '#b0b0b0' : '#e6e6e6';
       ctx.beginPath(); ctx.moveTo(0, y); ctx.lineTo(width, y); ctx.stroke();
       ctx.fillStyle = '#888';
-      ctx.fillText(shortest(Math.fround(k * step)), 2, y - 2);
+      ctx.fillText(gridText(k, step), 2, y - 2);
     }
     $('scale-line').style.width = Math.round(step * view.scale) + 'px';
     $('scale-text').textContent = shortest(Math.fround(step)) + ' (grid step)';

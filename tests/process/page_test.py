@@ -376,6 +376,26 @@ class PageTest(unittest.TestCase):
                                  (plane, "undo"))
         self.assertEqual(self.errors(), [])
 
+    def test_every_drawn_mark_is_painted_where_it_stands(self):
+        # The marks are drawn on a canvas of their own between the grid and
+        # what is drawn over them: at each mark's centre that canvas must
+        # be in the window, under the pointer, and painted there.
+        level = self.dir / "painted.level"
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
+        self.page_of(level)
+        labels = {row["label"]: n for n, row in listing(level, self.dir).items()}
+        for label in ("fuel_crate", "spitfire_1", "decoy_MODLradarABCDEFGHIJKLMNOPQRSTUVWXYZ"):
+            x, y = self.screen_of(labels[label])
+            seen = self.driver.execute_script("""
+                const [x, y] = arguments;
+                const layer = document.querySelector('#plot canvas.marks');
+                if (!document.elementsFromPoint(x, y).includes(layer)) return 'not at the point';
+                const r = layer.getBoundingClientRect();
+                const at = layer.getContext('2d').getImageData(
+                    Math.round(x - r.left), Math.round(y - r.top), 1, 1).data;
+                return at[3] === 255 ? 'painted' : 'transparent';""", x, y)
+            self.assertEqual(seen, "painted", label)
+
     def test_find(self):
         level = self.dir / "find.level"
         shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
