@@ -13,15 +13,7 @@ namespace plaxit {
 bool loadLevel(std::string_view program, const std::filesystem::path& path, bool changeable,
                int fault_status, LevelImage* image, ProgramStreams& streams,
                const std::optional<std::filesystem::path>& joined) {
-  MappedLoad how;
-  how.changeable = changeable;
-  how.fault_status = fault_status;
-  // The line as writeFileError() writes it, made now: the fault handler
-  // only writes what it is given.
-  std::ostringstream line;
-  writePathLine(line, streams.err_kind, std::string(program) + ": ", path,
-                ": the level file changed while it was read");
-  how.fault_message = line.str();
+  const MappedLoad how = mappedLoad(program, path, true, changeable, fault_status, streams);
   SystemError error;
   if (!loadMapped(path, how, image, &error)) {
     writeFileError(streams, program, path, loadFailureText(error));
@@ -37,6 +29,22 @@ bool loadLevel(std::string_view program, const std::filesystem::path& path, bool
     return false;
   }
   return true;
+}
+
+MappedLoad mappedLoad(std::string_view program, const std::filesystem::path& path,
+                      bool is_level, bool changeable, int fault_status,
+                      const ProgramStreams& streams) {
+  MappedLoad how;
+  how.changeable = changeable;
+  how.fault_status = fault_status;
+  // The line as writeFileError() writes it, made now: the fault handler
+  // only writes what it is given.
+  std::ostringstream line;
+  writePathLine(line, streams.err_kind, std::string(program) + ": ", path,
+                is_level ? ": the level file changed while it was read"
+                         : ": the file changed while it was read");
+  how.fault_message = line.str();
+  return how;
 }
 
 std::optional<std::filesystem::path> joinedLevelPath(

@@ -29,6 +29,15 @@ bool loadLevel(std::string_view program, const std::filesystem::path& path, bool
                int fault_status, LevelImage* image, ProgramStreams& streams,
                const std::optional<std::filesystem::path>& joined = std::nullopt);
 
+// How a companion maps a file it reads (see loadMapped()): with
+// `changeable` pages, and, should the file shrink while it is mapped, a
+// read of the lost part writes "PROGRAM: PATH: the level file changed
+// while it was read" (or "the file" for a file that is no level) and ends
+// the process with `fault_status`.
+MappedLoad mappedLoad(std::string_view program, const std::filesystem::path& path,
+                      bool is_level, bool changeable, int fault_status,
+                      const ProgramStreams& streams);
+
 // A LEVEL path that the shell split at its spaces, as cmd does with a path
 // typed or dropped without quotes: when `operands[0]` names nothing and
 // joining it with the operands behind it by single spaces names a file (the

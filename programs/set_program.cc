@@ -5,7 +5,6 @@
 #include <chrono>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -414,11 +413,7 @@ std::optional<int> checkWhereItGoes(const SetCall& call, const LevelImage& image
   if (call.output) return std::nullopt;  // named, so meant
   // Mapped as the level is: a copy of any size costs no memory.
   LevelImage old_output;
-  MappedLoad how;
-  std::ostringstream fault;
-  writePathLine(fault, streams.err_kind, std::string(kProgram) + ": ", output,
-                ": the file changed while it was read");
-  how.fault_message = fault.str();
+  const MappedLoad how = mappedLoad(kProgram, output, false, false, kExitFailure, streams);
   SystemError error;
   std::string dropped;
   if (!loadMapped(output, how, &old_output, &error)) {
