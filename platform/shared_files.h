@@ -35,6 +35,22 @@ bool createTemporaryBeside(
     const std::function<bool(const SystemError&)>& name_taken,
     std::filesystem::path* temporary, File* file, SystemError* err);
 
+// What tryExclusiveLock() found.
+enum class LockTry {
+  kTaken,   // the lock is this process's now
+  kHeld,    // another process holds it; `*err` has the system's code
+  kFailed,  // the call failed; `*err` says why
+};
+
+// Tries once to take the exclusive lock that the saves of a file share
+// (flock() on POSIX, LockFileEx() on one byte far past the end on Windows),
+// without waiting. Each half of the platform unit has its own.
+LockTry tryExclusiveLock(File& file, SystemError* err);
+
+// The identity of the file at `path`, asked without reading it and
+// without stopping anyone else from using it; false where it has none.
+bool identityAt(const std::filesystem::path& path, FileIdentity* identity);
+
 // The causes a check finds before any call fails. `code` is the system's
 // own code for the same cause, where it has one.
 SystemError isDirectoryError(long code);

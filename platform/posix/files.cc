@@ -18,7 +18,6 @@
 #include <random>
 #include <system_error>
 #include <string>
-#include <thread>
 
 #include "platform/interrupts.h"
 #include "platform/posix/posix_error.h"
@@ -264,44 +263,20 @@ bool replaceFile(const std::filesystem::path& from,
 
 std::filesystem::path pathAsOpened(const std::filesystem::path& path) { return path; }
 
-bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                      LockedFile* locked, SystemError* err) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  // Each new try follows a rename by another run; more than a few in a row
-  // is no wait but a race that does not end.
-  constexpr int kReopenings = 8;
-  for (int opening = 0; opening < kReopenings; ++opening) {
-    LockedFile candidate;
-    candidate.path = linkTarget(path);
-    FileFacts facts;
-    if (!openForReading(candidate.path, &candidate.file, &facts, err)) return false;
-    const int fd = fdOf(candidate.file);
-    // flock() locks the file, not the name: taken by each run that opens it.
-    for (;;) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return failed(err);
-      if (std::chrono::steady_clock::now() >= deadline) {
-        *err = {ErrorKind::kLocked, EWOULDBLOCK,
-                "another program is saving it, and did not finish within " +
-                    std::to_string(wait.count() / 1000) + "." +
-                    std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    struct stat opened, named;
-    if (::fstat(fd, &opened) != 0) return failed(err);
-    // The run before may have put a new file in the place of this one.
-    if (::stat(candidate.path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
-        opened.st_ino != named.st_ino)
-      continue;
-    candidate.identity = identityOf(opened);
-    *locked = std::move(candidate);
-    return true;
+LockTry tryExclusiveLock(File& file, SystemError* err) {
+  for (;;) {
+    if (::flock(fdOf(file), LOCK_EX | LOCK_NB) == 0) return LockTry::kTaken;
+    if (errno == EINTR) continue;
+    failed(err);
+    return errno == EWOULDBLOCK ? LockTry::kHeld : LockTry::kFailed;
   }
-  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
-  return false;
+}
+
+bool identityAt(const std::filesystem::path& path, FileIdentity* identity) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  *identity = identityOf(info);
+  return true;
 }
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) {

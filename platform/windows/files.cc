@@ -66,17 +66,6 @@ bool identityOf(HANDLE handle, FileIdentity* identity) {
   return true;
 }
 
-// The identity of the file at `path`, asked without reading it and without
-// stopping anyone else from using it.
-bool identityAt(const std::filesystem::path& path, FileIdentity* identity) {
-  const HANDLE handle = CreateFileW(systemPath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool known = identityOf(handle, identity);
-  CloseHandle(handle);
-  return known;
-}
 
 // The lock is taken on one byte far beyond any level's end: Windows locks
 // are mandatory, and a lock on the level's own bytes would stop this run's
@@ -198,49 +187,28 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
          failed(err);
 }
 
-bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                      LockedFile* locked, SystemError* err) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  // Each new try follows a rename by another run; more than a few in a row
-  // is no wait but a race that does not end.
-  constexpr int kReopenings = 8;
-  for (int opening = 0; opening < kReopenings; ++opening) {
-    LockedFile candidate;
-    candidate.path = linkTarget(path);
-    FileFacts facts;
-    // Opened as a reader is: the file stays readable, writable and
-    // replaceable by others, who wait for the lock where they take it.
-    if (!openForReading(candidate.path, &candidate.file, &facts, err)) return false;
-    const HANDLE handle = handleOf(candidate.file);
-    for (;;) {
-      OVERLAPPED at = {};
-      at.OffsetHigh = kLockOffsetHigh;
-      if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                     &at))
-        break;
-      if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
-        return failed(err);
-      if (std::chrono::steady_clock::now() >= deadline) {
-        *err = {ErrorKind::kLocked, ERROR_LOCK_VIOLATION,
-                "another program is saving it, and did not finish within " +
-                    std::to_string(wait.count() / 1000) + "." +
-                    std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
-        return false;
-      }
-      Sleep(10);
-    }
-    FileIdentity opened, named;
-    if (!identityOf(handle, &opened)) return failed(err);
-    // The run before may have put a new file in the place of this one.
-    if (!identityAt(candidate.path, &named) || named.device != opened.device ||
-        named.number != opened.number)
-      continue;
-    candidate.identity = opened;
-    *locked = std::move(candidate);
-    return true;
-  }
-  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
-  return false;
+// The identity of the file at `path`, asked without reading it and without
+// stopping anyone else from using it.
+bool identityAt(const std::filesystem::path& path, FileIdentity* identity) {
+  const HANDLE handle = CreateFileW(systemPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = identityOf(handle, identity);
+  CloseHandle(handle);
+  return known;
+}
+
+LockTry tryExclusiveLock(File& file, SystemError* err) {
+  OVERLAPPED at = {};
+  at.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &at))
+    return LockTry::kTaken;
+  const DWORD code = GetLastError();
+  *err = windowsError(code);
+  return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? LockTry::kHeld
+                                                                  : LockTry::kFailed;
 }
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) { return path; }
