@@ -1,0 +1,188 @@
+#!/usr/bin/python3
+"""The spreadsheet round trip in a real LibreOffice Calc, headless and driven
+through its UNO bridge, in an en-US and a de-DE profile: plaxit-list's CSV
+opened with the import dialog's defaults (comma, semicolon and tab all
+ticked), cells changed as a modder changes them, a number format put on a
+column, the sheet saved as Text CSV as "Keep current format" saves it, and
+the file applied with plaxit-set. Only the changed cells may change the
+level: the output must be byte for byte what plaxit-set makes from the same
+edits typed as arguments.
+
+Usage: spreadsheet_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
+                           --examples DIR
+Needs Debian's libreoffice-calc-nogui and python3-uno (run by
+/usr/bin/python3); skips without them.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import process_support as support
+from process_support import FOLDER_PREFIX, read, run
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.lang import Locale
+except ImportError:
+    uno = None
+
+CSV_FILTER = "Text - txt - csv (StarCalc)"
+# The import dialog as it first opens: separators comma, semicolon and tab
+# ticked, text delimiter ", character set UTF-8 (76), from line 1, the
+# language left to the profile's locale setting.
+IMPORT_DEFAULTS = "44/59/9,34,76,1,,0,false,false,true,false,false,0,false"
+# What "Keep current format" writes after such an import: separator comma,
+# text delimiter ", UTF-8, cells saved as shown.
+SAVE_AS_CSV = "44,34,76,1"
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name, p.Value = name, value
+    return p
+
+
+class Calc:
+    """A headless LibreOffice with a profile of its own whose locale
+    setting is `locale` (as "de-DE"); closed on exit."""
+
+    def __init__(self, locale, folder):
+        self.locale = locale
+        self.profile = os.path.join(folder, "profile-" + locale)
+        self.pipe = "plaxit_calc_%d_%s" % (os.getpid(), locale)
+
+    def __enter__(self):
+        os.makedirs(os.path.join(self.profile, "user"))
+        with open(os.path.join(self.profile, "user", "registrymodifications.xcu"), "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                    '<oor:items xmlns:oor="http://openoffice.org/2001/registry">\n')
+            for name in ("ooSetupSystemLocale", "ooLocale"):
+                f.write('<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="%s" '
+                        'oor:op="fuse"><value>%s</value></prop></item>\n' % (name, self.locale))
+            f.write("</oor:items>\n")
+        self.process = subprocess.Popen(
+            ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
+             "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
+             "--accept=pipe,name=%s;urp;" % self.pipe],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.monotonic() + 120
+        while True:
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe)
+                break
+            except Exception:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.process.kill()
+                    raise RuntimeError("LibreOffice did not start")
+                time.sleep(0.5)
+        self.desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+        return self
+
+    def __exit__(self, *_):
+        try:
+            self.desktop.terminate()
+        except Exception:
+            pass  # the bridge goes down with the office
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def edit(self, source, target, cells, number_format):
+        """Opens `source` as the import dialog's defaults do, sets each
+        (object, column, value) of `cells` (a number, or a text), puts
+        `number_format` (a format code in the profile's language) on the
+        x column, and saves the sheet to `target` as CSV."""
+        document = self.desktop.loadComponentFromURL(
+            uno.systemPathToFileUrl(source), "_blank", 0,
+            (prop("FilterName", CSV_FILTER), prop("FilterOptions", IMPORT_DEFAULTS),
+             prop("Hidden", True)))
+        try:
+            sheet = document.Sheets.getByIndex(0)
+            header = [sheet.getCellByPosition(c, 0).String for c in range(16)]
+            if number_format:
+                language, country = self.locale.split("-")
+                where = Locale(language, country, "")
+                formats = document.NumberFormats
+                key = formats.queryKey(number_format, where, False)
+                if key == -1:
+                    key = formats.addNew(number_format, where)
+                sheet.Columns.getByIndex(header.index("x")).NumberFormat = key
+            for number, column, value in cells:
+                # Object N stands in row N: the header takes row 0.
+                cell = sheet.getCellByPosition(header.index(column), number)
+                if isinstance(value, str):
+                    cell.setString(value)
+                else:
+                    cell.setValue(value)
+            document.storeToURL(uno.systemPathToFileUrl(target),
+                                (prop("FilterName", CSV_FILTER),
+                                 prop("FilterOptions", SAVE_AS_CSV)))
+        finally:
+            document.close(True)
+
+
+# locale, plaxit-list's CSV form, the x column's number format, the cells
+# changed in the sheet, and the same edits as plaxit-set's arguments.
+CASES = [
+    ("en-US", "--csv", None, [(5, "x", 12.0)], ["5", "x=12"]),
+    # Saved back separated by commas, with quoted decimal commas.
+    ("de-DE", "--csv=semicolon", None, [(5, "x", 12.5), (2, "room", "gablegarden")],
+     ["5", "x=12.5", "2", "room=gablegarden"]),
+    # Every x cell saved rounded to two decimals, object 4's inside object
+    # 3's label among them: none of them is an edit.
+    ("en-US", "--csv", "0.00", [(2, "y", 31.0)], ["2", "y=31"]),
+    ("de-DE", "--csv=semicolon", "0,00", [(1, "z", -3.75)], ["1", "z=-3.75"]),
+]
+
+
+@unittest.skipIf(uno is None or not shutil.which("soffice"),
+                 "needs libreoffice-calc-nogui and python3-uno")
+class LibreOfficeRoundTripTest(unittest.TestCase):
+    def test_only_the_cells_changed_in_calc_change_the_level(self):
+        for locale, form, number_format, cells, arguments in CASES:
+            with self.subTest(locale=locale, form=form, number_format=number_format):
+                folder = tempfile.mkdtemp(prefix=FOLDER_PREFIX)
+                self.addCleanup(shutil.rmtree, folder, True)
+                level = os.path.join(folder, "dock.level")
+                shutil.copyfile(os.path.join(support.ARGS.examples, "dock.level"), level)
+                listed = os.path.join(folder, "dock.csv")
+                with open(listed, "wb") as out:
+                    status, _, err = run([form, "dock.level"], folder,
+                                         program=support.ARGS.plaxit_list, stdout=out)
+                self.assertEqual((0, b""), (status, err))
+
+                edited = os.path.join(folder, "edited.csv")
+                with Calc(locale, folder) as calc:
+                    calc.edit(listed, edited, cells, number_format)
+
+                status, out, err = run(["--csv", "edited.csv", "-o", "by-calc.level",
+                                        "dock.level"], folder,
+                                       program=support.ARGS.plaxit_set)
+                self.assertEqual((0, b""), (status, err), out.decode(errors="replace"))
+                changed = len(arguments) // 2
+                self.assertTrue(out.endswith(b"%d object%s changed (%d value%s)\n" % (
+                    changed, b"s" if changed > 1 else b"", changed,
+                    b"s" if changed > 1 else b"")), out.decode(errors="replace"))
+                if number_format:
+                    self.assertIn(b"rounded to 2 decimals", out)
+                status, _, err = run(["-q", "-o", "by-hand.level", "dock.level"] + arguments,
+                                     folder, program=support.ARGS.plaxit_set)
+                self.assertEqual((0, b""), (status, err))
+                self.assertTrue(read(os.path.join(folder, "by-calc.level")) ==
+                                read(os.path.join(folder, "by-hand.level")),
+                                "the level saved from Calc differs from the edits typed")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=support.parse_arguments())
