@@ -1,8 +1,9 @@
 #include "programs/list_program.h"
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
@@ -141,17 +142,20 @@ int listProgram(const std::vector<std::filesystem::path>& arguments, ProgramStre
       break;
     }
     case Format::kTable: {
-      // Two passes over the level: the widths first, then the rows, so
-      // that no row is held longer than it takes to write it.
+      // The widths first, then the rows. The records found are kept (a
+      // hundred bytes each, views of the image), so that the level is
+      // searched once; their cells are made twice, so that no row's texts
+      // are held longer than it takes to write them.
+      std::vector<FoundRecord> records;
+      shown = forShownRecords(image, call,
+                              [&](const FoundRecord& found) { records.push_back(found); });
       AlignedTable table(tableHeadings(), 0);
-      forShownRecords(image, call, [&](const FoundRecord& found) {
+      for (const FoundRecord& found : records)
         table.measure(tableCells(found, streams.out_kind));
-      });
       table.fitTo(call.wide ? 0 : streams.out_columns);
       table.writeHeadings(out);
-      shown = forShownRecords(image, call, [&](const FoundRecord& found) {
+      for (const FoundRecord& found : records)
         table.writeRow(out, tableCells(found, streams.out_kind));
-      });
       writeLeftOutNote(out, table, "--wide or --csv");
       break;
     }
