@@ -11,13 +11,11 @@ import io
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
-import zlib
 
 import process_support as support
 from make_map_level import map_level
@@ -101,47 +99,6 @@ def listed(level_dir, level, plane=("x", "z")):
     rows = list(csv.DictReader(io.StringIO(out.decode("latin-1"), newline="")))
     return {int(r["number"]): (float(r[plane[0]]), float(r[plane[1]]))
             for r in rows if not r["inside"]}, len(rows)
-
-
-def png_pixels(data):
-    """The width, height and RGBA rows of an 8-bit, non-interlaced PNG."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, idat = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        previous = line
-    def pixel(x, y):
-        return tuple(rows[int(y)][int(x) * channels:int(x) * channels + 3])
-    return width, height, pixel
 
 
 class MapTest(unittest.TestCase):
@@ -279,7 +236,7 @@ class MapTest(unittest.TestCase):
         done = subprocess.run(["rsvg-convert", "-o", self.path("dock.png"),
                                self.path("dock.level.svg")], capture_output=True)
         self.assertEqual(0, done.returncode, done.stderr)
-        width, height, pixel = png_pixels(read(self.path("dock.png")))
+        width, height, pixel = support.png_pixels(read(self.path("dock.png")))
         # No fixed size: it scales to the window; a renderer takes the viewBox.
         self.assertEqual(float(drawn.root.get("viewBox").split()[2]), width)
         background = pixel(2, 2)

@@ -22,7 +22,6 @@ import sys
 import tempfile
 import time
 import unittest
-import zlib
 
 import process_support as support
 from process_support import FOLDER_PREFIX, command_for, example_record
@@ -98,45 +97,6 @@ def wait_for(condition, seconds=30):
             return value
         time.sleep(0.1)
     raise AssertionError("timed out waiting")
-
-
-def read_png(path):
-    """The width, height and RGB pixel at (x, y) of an 8-bit RGB or RGBA
-    PNG without interlacing, as browsers write screenshots."""
-    data = pathlib.Path(path).read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    at, packed = 8, b""
-    while at < len(data):
-        size, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + size]
-        at += 12 + size
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, "an unusual PNG"
-        elif kind == b"IDAT":
-            packed += body
-    step = 4 if colour == 6 else 3
-    stride, raw = width * step, zlib.decompress(packed)
-    rows, above = [], bytearray(width * step)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):  # undo the row's filter
-            a = line[i - step] if i >= step else 0
-            b, c = above[i], (above[i - step] if i >= step else 0)
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                nearest = min((abs(p - a), 0, a), (abs(p - b), 1, b), (abs(p - c), 2, c))[2]
-                line[i] = (line[i] + nearest) & 255
-        rows.append(bytes(line))
-        above = line
-    return width, height, lambda x, y: tuple(rows[y][x * step:x * step + 3])
 
 
 class PageTest(unittest.TestCase):
@@ -467,7 +427,7 @@ class PageTest(unittest.TestCase):
                               env=dict(os.environ, HOME=str(home)), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=180)
         self.assertTrue(shot.exists(), done.stderr.decode(errors="replace"))
-        shot_width, shot_height, pixel = read_png(shot)
+        shot_width, shot_height, pixel = support.png_pixels(shot.read_bytes())
         self.assertEqual((shot_width, shot_height), (width, height))
         for label, ((x, y), colour) in painted.items():
             self.assertEqual(pixel(x, y), colour, label)

@@ -12,8 +12,10 @@ import argparse
 import os
 import resource
 import shlex
+import struct
 import subprocess
 import sys
+import zlib
 
 ARGS = None
 
@@ -124,3 +126,45 @@ def example_record(*args):
     sys.path.insert(0, ARGS.examples)
     from make_example_level import record
     return record(*args)
+
+
+def png_pixels(data):
+    """The width, height and RGB pixel at (x, y) of an 8-bit RGB or RGBA
+    PNG without interlacing, as rsvg-convert and browsers write them."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    def pixel(x, y):
+        return tuple(rows[int(y)][int(x) * channels:int(x) * channels + 3])
+    return width, height, pixel
