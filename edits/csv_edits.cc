@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "edits/display_rounding.h"
+#include "edits/number_cells.h"
 #include "records/record_columns.h"
 #include "text/csv_reader.h"
 #include "text/utf8_text.h"
@@ -54,15 +55,6 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   for (std::size_t column = 0; column < kColumnCount; ++column)
     if (layout->at[column]) layout->known.emplace_back(*layout->at[column], column);
   return true;
-}
-
-// A number cell as read: a decimal comma as the mark.
-std::string withFullStop(std::string_view cell) {
-  std::string text(cell);
-  if (text.find('.') == std::string::npos)
-    for (char& c : text)
-      if (c == ',') c = '.';
-  return text;
 }
 
 // The first pass: the columns whose number cells all show one count of

@@ -40,6 +40,11 @@ inline constexpr std::string_view kOnlyGableGarden =
 // room of 11 letters can become gablegarden".
 bool checkGableGarden(int number, const ObjectRecord& record, std::string* err);
 
+// The bytes that a set value of `edit` writes at its field (see
+// fieldBytes()): the value's four bytes as the level stores them, or the
+// room text "gablegarden". REQUIRES: edit.kind is kSet.
+std::string setBytes(const RecordEdit& edit);
+
 // Applies `edit` to `record` as the level stands now, after the earlier
 // edits of the same call. A nudge adds to (or takes from) the stored float
 // widened to a double, rounded once to the nearest float. Returns false
