@@ -18,8 +18,8 @@ namespace plaxit {
 
 // Loads the level file at `path` into `*image`, mapped (see loadMapped()),
 // for a program that reads it or, with `changeable`, changes a few of its
-// bytes and saves it with saveChanges(). A file that cannot be read or has
-// no level header is an error: returns false after writing the error,
+// bytes and saves it (changes/edited_level.h). A file that cannot be read
+// or has no level header is an error: returns false after writing the error,
 // naming `program` and the file, to standard error; with `joined` (see
 // joinedLevelPath()), a second line tells to put quotes around it. Should
 // the file shrink while it is mapped, a read of the lost part writes
