@@ -34,9 +34,9 @@ struct ChangeSource {
 // an object of the level that can take it. The reading's notes go to
 // standard output unless `quiet`, its warnings to standard error. Errors
 // name `program`. Returns the exit status to end with, or nothing to go on.
-std::optional<int> readChanges(std::string_view program, ChangeSource source,
-                               std::vector<FoundRecord>& records, bool quiet,
-                               ProgramStreams& streams, Changes* changes);
+[[nodiscard]] std::optional<int> readChanges(std::string_view program, ChangeSource source,
+                                             std::vector<FoundRecord>& records, bool quiet,
+                                             ProgramStreams& streams, Changes* changes);
 
 }  // namespace plaxit
 

@@ -49,8 +49,8 @@ struct EditedLevel {
 // start from the same file (the second waits for the first, then works on
 // the first's file). Returns false after writing the error, naming
 // `program`, to standard error.
-bool openEditedLevel(std::string_view program, const LevelTarget& target,
-                     ProgramStreams& streams, EditedLevel* level);
+[[nodiscard]] bool openEditedLevel(std::string_view program, const LevelTarget& target,
+                                   ProgramStreams& streams, EditedLevel* level);
 
 // Warns on standard error of each of the `changed` objects that lies
 // inside another: changing it changes the other.
@@ -61,8 +61,9 @@ void warnOfInsides(std::string_view program, const std::vector<int>& changed,
 // `changed` objects again (an edit may have moved a zero byte that ends
 // one). Returns false after the error, naming `program`, when a change can
 // no longer apply.
-bool applyChanges(std::string_view program, const Changes& changes,
-                  const std::vector<int>& changed, EditedLevel& level, ProgramStreams& streams);
+[[nodiscard]] bool applyChanges(std::string_view program, const Changes& changes,
+                                const std::vector<int>& changed, EditedLevel& level,
+                                ProgramStreams& streams);
 
 // Saves `image`, changed only in the bytes `changed` from its level file,
 // to `output`; with `replacing`, in the place of that locked file. An image

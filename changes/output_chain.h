@@ -43,12 +43,10 @@ enum class OlderChanges {
 // it), an older output whose earlier changes the call keeps, or replaces
 // as `older` says. Errors name `program`. Returns the exit status to end
 // with, or nothing to go on.
-std::optional<int> checkWhereItGoes(std::string_view program,
-                                    const std::filesystem::path& level_path,
-                                    const LevelImage& level, std::vector<FoundRecord>& records,
-                                    const Changes& changes, const std::filesystem::path& output,
-                                    bool output_named, OlderChanges older,
-                                    const LockedFile* replacing, ProgramStreams& streams);
+[[nodiscard]] std::optional<int> checkWhereItGoes(
+    std::string_view program, const std::filesystem::path& level_path, const LevelImage& level,
+    std::vector<FoundRecord>& records, const Changes& changes, const std::filesystem::path& output,
+    bool output_named, OlderChanges older, const LockedFile* replacing, ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -74,11 +74,11 @@ class EditRowReader {
 
   // Reads one row; returns false and sets *err to a message naming the row
   // (and the column) when it cannot be used.
-  bool read(EditRow& row, std::string* err);
+  [[nodiscard]] bool read(EditRow& row, std::string* err);
 
   // The edits of all rows read, and the notes. Returns false and sets *err
   // when two rows for overlapping records write one byte two ways.
-  bool finish(EditsRead* read, std::string* err);
+  [[nodiscard]] bool finish(EditsRead* read, std::string* err);
 
  private:
   bool checkDescribes(EditRow& row, const FoundRecord& found, std::string* err);

@@ -19,9 +19,10 @@ namespace plaxit {
 // different objects write one byte two ways. Returns false and sets `*err`,
 // naming the two rows by `row_of(number)` ("line 4") and the byte's offset,
 // when two do. REQUIRES: every edit is kSet and names one of `records`.
-bool checkOverlaps(const std::vector<RecordEdit>& edits, const std::vector<FoundRecord>& records,
-                   const std::function<std::string_view(int number)>& row_of,
-                   std::string* err);
+[[nodiscard]] bool checkOverlaps(const std::vector<RecordEdit>& edits,
+                                 const std::vector<FoundRecord>& records,
+                                 const std::function<std::string_view(int number)>& row_of,
+                                 std::string* err);
 
 }  // namespace plaxit
 

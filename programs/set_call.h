@@ -34,8 +34,8 @@ struct SetCall {
 // Reads plaxit-set's command line `arguments` (those behind the program's
 // name) into `*call`. Returns the exit status to end with at once (--help,
 // --version, or a wrong call after its message), or nothing to go on.
-std::optional<int> readSetCall(const std::vector<std::filesystem::path>& arguments,
-                               ProgramStreams& streams, SetCall* call);
+[[nodiscard]] std::optional<int> readSetCall(const std::vector<std::filesystem::path>& arguments,
+                                             ProgramStreams& streams, SetCall* call);
 
 }  // namespace plaxit
 
