@@ -175,6 +175,10 @@ WRONG = [
      "#define WHERE <map/svg_map.h>\n#include WHERE\n",
      "level/wrong.cc:2: level has an include whose header is not written out in <> or \"\" "
      "(a macro names it), which the check cannot follow"),
+    ("a header named by a macro, after %:", "level/wrong.cc",
+     "#define WHERE <map/svg_map.h>\n%:include WHERE\n",
+     "level/wrong.cc:2: level has an include whose header is not written out in <> or \"\" "
+     "(a macro names it), which the check cannot follow"),
     ("a path climbing with ..", "level/wrong.cc", '#include "../map/svg_map.h"\n',
      "level/wrong.cc:1: level includes ../map/svg_map.h with '..'; name the header from the "
      "top of the tree"),
