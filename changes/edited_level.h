@@ -70,9 +70,9 @@ void warnOfInsides(std::string_view program, const std::vector<int>& changed,
 // that maps its level file is saved as a copy of the file (a clone where
 // the file system makes one, see saveCopy()) with only those bytes written
 // over it; any other image whole. REQUIRES: the spans lie within the image.
-SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
-                       const std::filesystem::path& output, LockedFile* replacing = nullptr,
-                       CopyWays ways = {});
+[[nodiscard]] SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
+                                     const std::filesystem::path& output,
+                                     LockedFile* replacing = nullptr, CopyWays ways = {});
 
 }  // namespace plaxit
 

@@ -69,7 +69,8 @@ void findFormattedColumns(std::string_view csv, const Layout& layout, EditReadin
   CsvReader reader(csv);
   CsvRowShape shape;
   std::string err;
-  reader.next([](std::size_t, std::string_view) {}, &shape, &err);  // the header
+  // The header: the first pass wants no more of it.
+  (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
   while (reader.next(
       [&](std::size_t index, std::string_view cell) {
         for (const auto& [position, column] : layout.known) {

@@ -98,7 +98,7 @@ bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const Col
   if (!reading_.as_written && !cell.number && std::isfinite(value)) {
     double exact = 0;
     std::string reason;
-    parseNumber(text, &exact, &reason);  // read as a float above, so it reads
+    (void)parseNumber(text, &exact, &reason);  // read as a float above, so it reads
     const std::optional<int>& decimals =
         reading_.column_decimals[static_cast<std::size_t>(column.column)];
     if (decimals && shownDecimals(text) == decimals && roundsTo(exact, stored, *decimals)) {

@@ -93,7 +93,24 @@ std::string loadFailureText(const SystemError& error) {
       break;
     case ErrorKind::kNoMemory:
       return "is too large to be held in memory";
-    default:
+    case ErrorKind::kNone:
+    case ErrorKind::kNotFound:
+    case ErrorKind::kNoPermission:
+    case ErrorKind::kIsDirectory:
+    case ErrorKind::kNotRegularFile:
+    case ErrorKind::kNameTooLong:
+    case ErrorKind::kNoSpace:
+    case ErrorKind::kReadOnlyFileSystem:
+    case ErrorKind::kReadOnlyFile:
+    case ErrorKind::kImmutable:
+    case ErrorKind::kOwnedByOther:
+    case ErrorKind::kInUse:
+    case ErrorKind::kBrokenPipe:
+    case ErrorKind::kTruncated:
+    case ErrorKind::kLocked:
+    case ErrorKind::kChanged:
+    case ErrorKind::kFileDescriptor:
+    case ErrorKind::kOther:
       break;
   }
   return "cannot be read: " + error.reason;

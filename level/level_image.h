@@ -52,7 +52,8 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
 // (ErrorKind::kTooLarge), cannot be held in memory (kNoMemory), or yields
 // fewer bytes than its size (kTruncated). On failure `*image` is left
 // untouched.
-bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err);
+[[nodiscard]] bool load(const std::filesystem::path& path, LevelImage* image,
+                        SystemError* err);
 
 // How loadMapped() maps a level file.
 struct MappedLoad {
@@ -70,8 +71,8 @@ struct MappedLoad {
 // they are used, and only those changed take memory of this process. The
 // file stays open with the image. Where the system maps no such file, the
 // file is read whole as load() reads it. Fails as load() does.
-bool loadMapped(const std::filesystem::path& path, const MappedLoad& how, LevelImage* image,
-                SystemError* err);
+[[nodiscard]] bool loadMapped(const std::filesystem::path& path, const MappedLoad& how,
+                              LevelImage* image, SystemError* err);
 
 // The text that follows the path in the error line for a failed load(),
 // such as "cannot be read: No such file or directory".
@@ -105,8 +106,8 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path);
 // in the place of that locked file. Saving is the last use of an image, so
 // it takes the image: the memory of what has been written goes back to the
 // system while the rest is written, for the file's own cache to take.
-SaveResult save(LevelImage image, const std::filesystem::path& path,
-                LockedFile* replacing = nullptr);
+[[nodiscard]] SaveResult save(LevelImage image, const std::filesystem::path& path,
+                              LockedFile* replacing = nullptr);
 
 }  // namespace plaxit
 

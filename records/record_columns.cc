@@ -40,9 +40,20 @@ std::string_view recordText(const FoundRecord& found, Column column) {
       return found.record.typeField();
     case Column::kName:
       return texts.name;
-    default:
-      return std::string_view();
+    case Column::kNumber:
+    case Column::kOffset:
+    case Column::kTag:
+    case Column::kX:
+    case Column::kY:
+    case Column::kZ:
+    case Column::kRx:
+    case Column::kRy:
+    case Column::kRz:
+    case Column::kInside:
+    case Column::kFingerprint:
+      break;
   }
+  return std::string_view();
 }
 
 std::string recordFingerprint(const FoundRecord& found) {

@@ -69,12 +69,21 @@ std::string csvCell(const FoundRecord& found, Column column) {
       return found.inside == 0 ? std::string() : std::to_string(found.inside);
     case Column::kFingerprint:
       return recordFingerprint(found);
-    default:
+    case Column::kLabel:
+    case Column::kRoom:
+    case Column::kType:
+    case Column::kName:
+      return csvText(recordText(found, column));
+    case Column::kX:
+    case Column::kY:
+    case Column::kZ:
+    case Column::kRx:
+    case Column::kRy:
+    case Column::kRz:
+      for (const ColumnInfo& info : kColumns)
+        if (info.column == column) return shortestNumber(numberOf(found.record, *info.field));
       break;
   }
-  if (isTextColumn(column)) return csvText(recordText(found, column));
-  for (const ColumnInfo& info : kColumns)
-    if (info.column == column) return shortestNumber(numberOf(found.record, *info.field));
   return std::string();
 }
 

@@ -79,7 +79,12 @@ void JsonRecordWriter::write(const FoundRecord& found) {
       case Column::kFingerprint:
         value = recordFingerprint(found);
         break;
-      default:
+      case Column::kX:
+      case Column::kY:
+      case Column::kZ:
+      case Column::kRx:
+      case Column::kRy:
+      case Column::kRz:
         value = numberValue(numberOf(found.record, *column.field));
         break;
     }

@@ -41,8 +41,16 @@ std::vector<std::string> tableCells(const FoundRecord& found, TerminalKind kind)
         cells.push_back(found.inside == 0 ? std::string()
                                           : "inside #" + std::to_string(found.inside));
         break;
-      default:
+      case Column::kX:
+      case Column::kY:
+      case Column::kZ:
+      case Column::kRx:
+      case Column::kRy:
+      case Column::kRz:
         cells.push_back(formatNumber(numberOf(found.record, *column.field)));
+        break;
+      case Column::kFingerprint:
+        // Not in the table (kTableColumns).
         break;
     }
   }

@@ -77,11 +77,11 @@ class CsvReader {
   // what is wrong, beginning with "line N: "); *row is then unspecified.
   // After it has returned false once, it returns false again with the same
   // *err. REQUIRES: row and err are not null.
-  bool next(CsvRow* row, std::string* err);
+  [[nodiscard]] bool next(CsvRow* row, std::string* err);
 
   // The same, handing each field to `sink` instead of keeping it, and the
   // row's line and width to *shape. REQUIRES: shape and err are not null.
-  bool next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err);
+  [[nodiscard]] bool next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err);
 
  private:
   bool fail(std::int64_t line, std::string_view what, std::string* err);

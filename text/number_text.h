@@ -31,8 +31,8 @@ constexpr bool isWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r')
 // before. However many digits stand there, memory stays bounded and no
 // count can overflow. With `taken`, appends the characters it took (up to
 // kTakenLimit of them), for a message about the answer.
-bool readNumber(std::istream& in, float* value, bool* too_large = nullptr,
-                std::string* taken = nullptr);
+[[nodiscard]] bool readNumber(std::istream& in, float* value, bool* too_large = nullptr,
+                              std::string* taken = nullptr);
 
 inline constexpr std::size_t kTakenLimit = 64;
 
@@ -40,8 +40,8 @@ inline constexpr std::size_t kTakenLimit = 64;
 // white space around it, as the nearest float or double. Returns false and
 // sets `*reason` ("it is not a number", "the number is too large for a
 // float") otherwise.
-bool parseNumber(std::string_view text, float* value, std::string* reason);
-bool parseNumber(std::string_view text, double* value, std::string* reason);
+[[nodiscard]] bool parseNumber(std::string_view text, float* value, std::string* reason);
+[[nodiscard]] bool parseNumber(std::string_view text, double* value, std::string* reason);
 
 // True when `value` rounds to a finite float: its magnitude is below the
 // largest float plus half a unit in that float's last place, from where on

@@ -55,7 +55,8 @@ std::string decodedText(const std::string& bytes, bool* ended_inside_unit = null
 // since no text in UTF-8 holds one. Returns false and sets *err when UTF-16
 // ends in the middle of a unit (an odd count of bytes): its last letter
 // would be lost.
-bool decodedFileText(const std::string& bytes, std::string* text, std::string* err);
+[[nodiscard]] bool decodedFileText(const std::string& bytes, std::string* text,
+                                   std::string* err);
 
 // A buffer over `source` that can look any number of characters ahead
 // without taking them.
