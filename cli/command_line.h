@@ -42,18 +42,17 @@ struct CommandLine {
 // Reads `arguments` by `known` into `*line`. Returns false and sets `*err`
 // to the one-line message of a wrong call ("unknown option '--cvs'",
 // "option '-o' needs a value").
-bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
-                     std::span<const KnownOption> known, CommandLine* line,
-                     std::string* err);
+[[nodiscard]] bool readCommandLine(const std::vector<std::filesystem::path>& arguments,
+                                   std::span<const KnownOption> known, CommandLine* line,
+                                   std::string* err);
 
 // readCommandLine() for a companion program whose `known` hold "help" and
 // "version": a wrong call ends with usageError(), --help with `usage` on
 // standard output, --version with writeVersion(). Returns the status to end
 // with at once, or nothing when the program goes on with `*line`.
-std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arguments,
-                                   std::span<const KnownOption> known,
-                                   std::string_view program, std::string_view usage,
-                                   ProgramStreams& streams, CommandLine* line);
+[[nodiscard]] std::optional<int> readProgramCall(
+    const std::vector<std::filesystem::path>& arguments, std::span<const KnownOption> known,
+    std::string_view program, std::string_view usage, ProgramStreams& streams, CommandLine* line);
 
 // The operands of a companion that reads one level and may filter by a
 // word: LEVEL [WORD].
@@ -69,9 +68,9 @@ struct LevelAndWord {
 // usageError(): returns its status, or nothing to go on. A LEVEL that the
 // shell split at its spaces is no wrong call: the operands behind it are
 // left unread, and loading LEVEL then fails with a hint to quote the path.
-std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& operands,
-                                    std::string_view program, ProgramStreams& streams,
-                                    LevelAndWord* call);
+[[nodiscard]] std::optional<int> readLevelAndWord(
+    const std::vector<std::filesystem::path>& operands, std::string_view program,
+    ProgramStreams& streams, LevelAndWord* call);
 
 // True when a companion's WORD holds /, \ or :, as a path does: two files
 // dropped onto a program must not become a level and a word that matches

@@ -18,16 +18,17 @@ namespace plaxit {
 
 // Loads the level file at `path` into `*image`, mapped (see loadMapped()),
 // for a program that reads it or, with `changeable`, changes a few of its
-// bytes and saves it with saveChanges(). A file that cannot be read or has
-// no level header is an error: returns false after writing the error,
+// bytes and saves it (changes/edited_level.h). A file that cannot be read
+// or has no level header is an error: returns false after writing the error,
 // naming `program` and the file, to standard error; with `joined` (see
 // joinedLevelPath()), a second line tells to put quotes around it. Should
 // the file shrink while it is mapped, a read of the lost part writes
 // "PROGRAM: PATH: the level file changed while it was read" and ends the
 // process with `fault_status`.
-bool loadLevel(std::string_view program, const std::filesystem::path& path, bool changeable,
-               int fault_status, LevelImage* image, ProgramStreams& streams,
-               const std::optional<std::filesystem::path>& joined = std::nullopt);
+[[nodiscard]] bool loadLevel(std::string_view program, const std::filesystem::path& path,
+                             bool changeable, int fault_status, LevelImage* image,
+                             ProgramStreams& streams,
+                             const std::optional<std::filesystem::path>& joined = std::nullopt);
 
 // How a companion maps a file it reads (see loadMapped()): with
 // `changeable` pages, and, should the file shrink while it is mapped, a
@@ -49,8 +50,9 @@ std::optional<std::filesystem::path> joinedLevelPath(
 // (see checkCanSave()). Returns false after writing the error, naming
 // `program` and the file, to standard error; warns when an older file there
 // has other names (hard links), which the new file will not have.
-bool checkOutput(std::string_view program, const std::filesystem::path& output,
-                 std::int64_t size, const LockedFile* replacing, ProgramStreams& streams);
+[[nodiscard]] bool checkOutput(std::string_view program, const std::filesystem::path& output,
+                               std::int64_t size, const LockedFile* replacing,
+                               ProgramStreams& streams);
 
 // Tells on standard error what a save of `output` came to, naming
 // `program`: the error of a save that did not end kSaved, the owner or
@@ -58,8 +60,8 @@ bool checkOutput(std::string_view program, const std::filesystem::path& output,
 // interruption held back until the file was in place (the save is then
 // done, and the run ends as it would have without it). Returns the exit
 // status: kExitSuccess for kSaved, otherwise kExitFailure.
-int reportSave(std::string_view program, const std::filesystem::path& output,
-               const SaveResult& result, ProgramStreams& streams);
+[[nodiscard]] int reportSave(std::string_view program, const std::filesystem::path& output,
+                             const SaveResult& result, ProgramStreams& streams);
 
 }  // namespace plaxit
 

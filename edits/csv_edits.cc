@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "edits/display_rounding.h"
+#include "edits/number_cells.h"
 #include "records/record_columns.h"
 #include "text/csv_reader.h"
 #include "text/utf8_text.h"
@@ -56,15 +57,6 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   return true;
 }
 
-// A number cell as read: a decimal comma as the mark.
-std::string withFullStop(std::string_view cell) {
-  std::string text(cell);
-  if (text.find('.') == std::string::npos)
-    for (char& c : text)
-      if (c == ',') c = '.';
-  return text;
-}
-
 // The first pass: the columns whose number cells all show one count of
 // decimals, with a padding zero somewhere (a number format).
 void findFormattedColumns(std::string_view csv, const Layout& layout, EditReading* reading) {
@@ -77,7 +69,8 @@ void findFormattedColumns(std::string_view csv, const Layout& layout, EditReadin
   CsvReader reader(csv);
   CsvRowShape shape;
   std::string err;
-  reader.next([](std::size_t, std::string_view) {}, &shape, &err);  // the header
+  // The header: the first pass wants no more of it.
+  (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
   while (reader.next(
       [&](std::size_t index, std::string_view cell) {
         for (const auto& [position, column] : layout.known) {

@@ -30,8 +30,8 @@ namespace plaxit {
 // loaded, in walk order) into *read. Returns false and sets `*err` to a
 // message that names the line (and the column) at the first row that
 // cannot be used; *read is then incomplete.
-bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
-                  bool as_written, EditsRead* read, std::string* err);
+[[nodiscard]] bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
+                                bool as_written, EditsRead* read, std::string* err);
 
 }  // namespace plaxit
 

@@ -1,12 +1,14 @@
 #include "edits/edit_rows.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "edits/display_rounding.h"
+#include "edits/duplicate_rows.h"
+#include "edits/number_cells.h"
+#include "edits/overlapping_edits.h"
 #include "edits/record_edit.h"
+#include "edits/reencoded_cells.h"
 #include "records/record_csv.h"
 #include "text/number_text.h"
 #include "text/quoted_text.h"
@@ -22,52 +24,6 @@ std::string shown(std::string_view cell) { return inQuotes(cutToWidth(cell, 40))
 
 std::string key(Column column) {
   return std::string(kColumns[static_cast<std::size_t>(column)].key);
-}
-
-// `text` (UTF-8) as a spreadsheet re-encodes it when it opens the file as
-// Windows-1252 and saves it as UTF-8: each byte of a letter beyond ASCII
-// becomes a letter of its own ("é" becomes "Ã©").
-std::string readAsWindows1252(std::string_view text) {
-  std::string out;
-  for (char c : text) out += windows1252Text(std::string_view(&c, 1));
-  return out;
-}
-
-bool isReencoded(std::string_view cell, std::string_view level_text) {
-  const std::string escaped = escapedText(level_text);
-  return cell != escaped && unguardedText(cell) == readAsWindows1252(csvText(escaped)) &&
-         escaped != readAsWindows1252(escaped);
-}
-
-std::string reencodedMessage(const std::string& where, Column column, int number) {
-  return where + ", column " + key(column) + ": the cell holds object " +
-         std::to_string(number) + "'s " + key(column) +
-         " re-encoded by a spreadsheet (its UTF-8 letters read as Windows-1252 and saved "
-         "again): open the CSV as UTF-8 (65001), as the README says, and save it as CSV UTF-8";
-}
-
-// The texts plaxit-list writes for the numbers that are none.
-std::optional<float> specialNumber(std::string_view text) {
-  if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
-  if (text == "inf") return std::numeric_limits<float>::infinity();
-  if (text == "-inf") return -std::numeric_limits<float>::infinity();
-  return std::nullopt;
-}
-
-bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-bool sameEdits(const std::vector<RecordEdit>& a, std::size_t a_begin, std::size_t a_end,
-               const std::vector<RecordEdit>& b, std::size_t b_begin) {
-  if (a_end - a_begin != b.size() - b_begin) return false;
-  for (std::size_t i = a_begin; i < a_end; ++i) {
-    bool found = false;
-    for (std::size_t j = b_begin; j < b.size(); ++j)
-      if (b[j].field == a[i].field &&
-          (a[i].field->kind == FieldKind::kRoom || sameValue(a[i].value, b[j].value)))
-        found = true;
-    if (!found) return false;
-  }
-  return true;
 }
 
 std::string plural(std::size_t count, std::string_view one, std::string_view many) {
@@ -104,7 +60,7 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::
          unguardedText(cell->text) == escapedText(found.record.label())))
       continue;
     if (column == Column::kLabel && isReencoded(cell->text, found.record.label())) {
-      *err = reencodedMessage(row.where, column, found.number);
+      *err = reencodedMessage(row.where, key(column), found.number);
       return false;
     }
     return differs(column);
@@ -122,35 +78,27 @@ bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const Col
   float value = 0;
   std::string text = cell.text;
   if (cell.number) {
-    // Half a unit in the last place above the largest float: from here on
-    // the double rounds to infinity.
-    static const double kBeyondFloat =
-        double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
-    if (!(std::fabs(*cell.number) < kBeyondFloat)) {
+    if (!fitsFloat(*cell.number)) {
       *err = edit->source + ": " + shown(text) + ": the number is too large for a float";
       return false;
     }
     value = static_cast<float>(*cell.number);
-  } else if (const std::optional<float> special = specialNumber(text)) {
+  } else if (const std::optional<float> special = noFiniteNumber(text)) {
     value = *special;
   } else {
-    // A decimal comma: from a spreadsheet in a decimal-comma locale, in a
-    // ';' file, or quoted in a ',' file.
-    if (text.find('.') == std::string::npos && text.find(',') != std::string::npos)
-      for (char& c : text)
-        if (c == ',') c = '.';
+    text = withFullStop(text);
     std::string reason;
     if (!parseNumber(text, &value, &reason)) {
       *err = edit->source + ": " + shown(cell.text) + ": " + reason;
       return false;
     }
   }
-  if (sameValue(value, stored)) return true;
+  if (sameFieldValue(value, stored)) return true;
 
   if (!reading_.as_written && !cell.number && std::isfinite(value)) {
     double exact = 0;
     std::string reason;
-    parseNumber(text, &exact, &reason);  // read as a float above, so it reads
+    (void)parseNumber(text, &exact, &reason);  // read as a float above, so it reads
     const std::optional<int>& decimals =
         reading_.column_decimals[static_cast<std::size_t>(column.column)];
     if (decimals && shownDecimals(text) == decimals && roundsTo(exact, stored, *decimals)) {
@@ -203,7 +151,7 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
           unguardedText(given) == escapedText(found.record.room()))
         continue;
       if (isReencoded(given, found.record.room())) {
-        *err = reencodedMessage(row.where, column.column, number);
+        *err = reencodedMessage(row.where, column.key, number);
         return false;
       }
       if (given != kGableGarden) {
@@ -229,7 +177,9 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
     return true;
   }
   // Another row for the same record: one edit if it says the same.
-  const bool same = sameEdits(edits_, first.begin, first.end, edits_, begin);
+  const std::span<const RecordEdit> all(edits_);
+  const bool same = sameChanges(all.subspan(first.begin, first.end - first.begin),
+                                all.subspan(begin));
   edits_.resize(begin);
   if (same) return true;
   *err = first.where + " and " + row.where + " both stand for object " +
@@ -238,40 +188,12 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
 }
 
 bool EditRowReader::finish(EditsRead* read, std::string* err) {
-  // Records that overlap: the bytes each row's edits write, by offset.
-  struct Written {
-    char byte;
-    int number;
-  };
-  std::map<std::int64_t, Written> written;
-  for (const RecordEdit& edit : edits_) {
-    const FoundRecord& found = records_[static_cast<std::size_t>(edit.number - 1)];
-    std::int64_t at = found.record.offset();
-    std::string bytes;
-    if (edit.field->kind == FieldKind::kRoom) {
-      at += 32;
-      bytes = std::string(kGableGarden);
-    } else {
-      std::size_t index = 0;
-      while (&kNumberFields[index] != edit.field) ++index;
-      at += 8 + 4 * static_cast<std::int64_t>(index);
-      const auto bits = std::bit_cast<std::uint32_t>(edit.value);
-      for (int i = 0; i < 4; ++i) bytes += static_cast<char>(bits >> (8 * i));
-    }
-    for (char byte : bytes) {
-      const auto [it, inserted] = written.try_emplace(at, Written{byte, edit.number});
-      if (!inserted && it->second.number != edit.number && it->second.byte != byte) {
-        const int other = it->second.number;
-        *err = rows_of_record_[static_cast<std::size_t>(other)].where + " and " +
-               rows_of_record_[static_cast<std::size_t>(edit.number)].where +
-               " change objects " + std::to_string(other) + " and " +
-               std::to_string(edit.number) + ", which overlap, and write the byte at offset " +
-               std::to_string(at) + " two ways; change one of them only";
-        return false;
-      }
-      ++at;
-    }
-  }
+  if (!checkOverlaps(edits_, records_,
+                     [this](int number) -> std::string_view {
+                       return rows_of_record_[static_cast<std::size_t>(number)].where;
+                     },
+                     err))
+    return false;
 
   read->edits = std::move(edits_);
   // What was done with them, for `count` cells.

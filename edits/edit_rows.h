@@ -11,8 +11,9 @@
 // where it matches, the label and type cells are not compared (a
 // spreadsheet may re-type them: 1e5 as 100000); a file without fingerprints
 // is checked by offset, tag and label instead. Two rows for one record are
-// one edit when their changes are the same, and an error when they differ;
-// two rows for records that overlap may not write the same byte two ways.
+// one edit when their changes are the same (edits/duplicate_rows.h), and
+// an error when they differ; two rows for records that overlap may not
+// write the same byte two ways (edits/overlapping_edits.h).
 #ifndef PLAXIT_EDITS_EDIT_ROWS_H_
 #define PLAXIT_EDITS_EDIT_ROWS_H_
 
@@ -73,11 +74,11 @@ class EditRowReader {
 
   // Reads one row; returns false and sets *err to a message naming the row
   // (and the column) when it cannot be used.
-  bool read(EditRow& row, std::string* err);
+  [[nodiscard]] bool read(EditRow& row, std::string* err);
 
   // The edits of all rows read, and the notes. Returns false and sets *err
   // when two rows for overlapping records write one byte two ways.
-  bool finish(EditsRead* read, std::string* err);
+  [[nodiscard]] bool finish(EditsRead* read, std::string* err);
 
  private:
   bool checkDescribes(EditRow& row, const FoundRecord& found, std::string* err);

@@ -51,8 +51,7 @@ bool readElement(const Json& element, const std::string& where, EditRow* row,
       return false;
     }
     const bool wants_number = column->field != nullptr && column->field->kind != FieldKind::kRoom;
-    if (wants_number && !cell.number && cell.text != "nan" && cell.text != "inf" &&
-        cell.text != "-inf") {
+    if (wants_number && !cell.number && !noFiniteNumber(cell.text)) {
       *err = at + ": " + inQuotes(cutToWidth(cell.text, 40)) +
              " is not a number (the strings taken are \"nan\", \"inf\" and \"-inf\")";
       return false;

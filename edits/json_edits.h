@@ -24,8 +24,8 @@ namespace plaxit {
 // Reads `json` against `records` (every record of the level as loaded, in
 // walk order) into *read. Returns false and sets `*err` to a message that
 // names the place of the first error.
-bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& records,
-                   EditsRead* read, std::string* err);
+[[nodiscard]] bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& records,
+                                 EditsRead* read, std::string* err);
 
 }  // namespace plaxit
 

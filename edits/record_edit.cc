@@ -1,8 +1,8 @@
 #include "edits/record_edit.h"
 
 #include <cmath>
-#include <limits>
 
+#include "level/little_endian.h"
 #include "text/number_text.h"
 
 namespace plaxit {
@@ -52,6 +52,13 @@ bool checkGableGarden(int number, const ObjectRecord& record, std::string* err) 
   return false;
 }
 
+std::string setBytes(const RecordEdit& edit) {
+  if (edit.field->kind == FieldKind::kRoom) return std::string(kGableGarden);
+  unsigned char bytes[kRecordNumberSize];
+  encodeFloat32(edit.value, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
   const std::string which = "object " + std::to_string(edit.number);
   if (!record.stillTagged()) {
@@ -79,11 +86,7 @@ bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err) {
   }
   const double sum = edit.kind == RecordEdit::kAdd ? double{stored} + edit.amount
                                                    : double{stored} - edit.amount;
-  // Half a unit in the last place above the largest float: from here on a
-  // sum rounds to infinity (and converting it would be undefined).
-  static const double kBeyondFloat =
-      double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
-  if (!(std::fabs(sum) < kBeyondFloat)) {
+  if (!fitsFloat(sum)) {
     *err = "the result for " + which + " is too large for a float";
     return false;
   }

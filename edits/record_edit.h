@@ -28,17 +28,21 @@ struct RecordEdit {
 // number and source): FIELD one of the fields of record_fields.h; VALUE a
 // number as plaxit reads it (a full stop as the decimal mark), or for the
 // room only "=gablegarden". Returns false and sets `*err` to the reason.
-bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err);
+[[nodiscard]] bool parseEdit(std::string_view text, RecordEdit* edit, std::string* err);
 
 // Why a room other than gablegarden cannot be set.
-inline constexpr std::string_view kOnlyGableGarden =
-    "the only room that can be set is gablegarden";
+inline constexpr std::string_view kOnlyGableGarden = "the only room that can be set is gablegarden";
 
 // Checks that record `number`, as `record` stands, can take the room
 // gablegarden (ObjectRecord::offersGableGarden()). Returns false and sets
 // `*err` to the reason otherwise: "record 1's room has 6 letters; only a
 // room of 11 letters can become gablegarden".
-bool checkGableGarden(int number, const ObjectRecord& record, std::string* err);
+[[nodiscard]] bool checkGableGarden(int number, const ObjectRecord& record, std::string* err);
+
+// The bytes that a set value of `edit` writes at its field (see
+// fieldBytes()): the value's four bytes as the level stores them, or the
+// room text "gablegarden". REQUIRES: edit.kind is kSet.
+std::string setBytes(const RecordEdit& edit);
 
 // Applies `edit` to `record` as the level stands now, after the earlier
 // edits of the same call. A nudge adds to (or takes from) the stored float
@@ -46,7 +50,7 @@ bool checkGableGarden(int number, const ObjectRecord& record, std::string* err);
 // and sets `*err` when the edit can no longer apply: the record's tag is
 // gone, its room no longer has the length of gablegarden, a nudge
 // meets a value that is no number, or its result is beyond a float.
-bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err);
+[[nodiscard]] bool applyEdit(const RecordEdit& edit, ObjectRecord& record, std::string* err);
 
 }  // namespace plaxit
 

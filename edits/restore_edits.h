@@ -35,14 +35,14 @@ inline constexpr std::int64_t kRestoreFrom = kRecordPositionOffset;
 // `records`, every object of the level as loaded, in walk order).
 // Returns false and sets `*err` to the reason, naming the object, when one
 // cannot be restored. REQUIRES: each number is one of `records`.
-bool restoresFrom(LevelImage& original, const std::vector<FoundRecord>& records,
-                  const std::vector<int>& numbers, std::vector<RestoreEdit>* restores,
-                  std::string* err);
+[[nodiscard]] bool restoresFrom(LevelImage& original, const std::vector<FoundRecord>& records,
+                                const std::vector<int>& numbers, std::vector<RestoreEdit>* restores,
+                                std::string* err);
 
 // Writes `restore` into `image`, the level it was read for. Returns false
 // and sets `*err` when an earlier change of the same call wrote over the
 // object's tag or changed its room's length.
-bool applyRestore(const RestoreEdit& restore, LevelImage& image, std::string* err);
+[[nodiscard]] bool applyRestore(const RestoreEdit& restore, LevelImage& image, std::string* err);
 
 }  // namespace plaxit
 

@@ -153,13 +153,4 @@ SaveResult save(LevelImage image, const std::filesystem::path& path, LockedFile*
                   image.permissions, path, &image.bytes, replacing);
 }
 
-SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
-                       const std::filesystem::path& path, LockedFile* replacing,
-                       CopyWays ways) {
-  if (!image.bytes.isMapped()) return save(std::move(image), path, replacing);
-  CopiedFile source{std::move(image.file), std::move(image.bytes),
-                    static_cast<std::size_t>(image.length), image.identity};
-  return saveCopy(std::move(source), changed, image.permissions, path, replacing, ways);
-}
-
 }  // namespace plaxit

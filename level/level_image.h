@@ -109,15 +109,6 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path);
 [[nodiscard]] SaveResult save(LevelImage image, const std::filesystem::path& path,
                               LockedFile* replacing = nullptr);
 
-// save() for an image whose level file differs from it only in the bytes
-// `changed`: for an image that maps its level file, the output file is a
-// copy of the level file (a clone where the file system makes one, see
-// saveCopy()) with only those bytes written; any other image is saved
-// whole. REQUIRES: the spans lie within the image.
-[[nodiscard]] SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
-                                     const std::filesystem::path& path,
-                                     LockedFile* replacing = nullptr, CopyWays ways = {});
-
 }  // namespace plaxit
 
 #endif  // PLAXIT_LEVEL_LEVEL_IMAGE_H_

@@ -5,8 +5,9 @@
 #ifndef PLAXIT_RECORDS_RECORD_FIELDS_H_
 #define PLAXIT_RECORDS_RECORD_FIELDS_H_
 
-#include <iterator>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ inline void setNumber(ObjectRecord& record, const RecordField& field, float valu
     record.setPosition(field.axis, value);
   else
     record.setRotation(field.axis, value);
+}
+
+// True when two values of a number field are the same: equal, or both
+// not-a-number (which a comparison never calls equal).
+inline bool sameFieldValue(float a, float b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 // How numbersLine() names the numbers of the rotation: by their fields

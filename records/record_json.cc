@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "records/record_columns.h"
+#include "text/number_text.h"
 #include "text/terminal_text.h"
 #include "text/utf8_text.h"
 
@@ -20,8 +21,7 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::strin
                                   std::int64_t, std::uint64_t, float>;
 
 Json numberValue(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  if (!std::isfinite(value)) return shortestNumber(value);  // JSON has no such numbers
   return value;
 }
 

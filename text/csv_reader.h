@@ -81,7 +81,7 @@ class CsvReader {
 
   // The same, handing each field to `sink` instead of keeping it, and the
   // row's line and width to *shape. REQUIRES: shape and err are not null.
-  bool next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err);
+  [[nodiscard]] bool next(const CsvFieldSink& sink, CsvRowShape* shape, std::string* err);
 
  private:
   bool fail(std::int64_t line, std::string_view what, std::string* err);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -178,10 +180,23 @@ bool parseNumber(std::string_view text, double* value, std::string* reason) {
   return parseWhole(text, value, reason);
 }
 
+bool fitsFloat(double value) {
+  static const double kBeyondFloat =
+      double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
+  return std::fabs(value) < kBeyondFloat;
+}
+
 std::string shortestNumber(float value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+}
+
+std::optional<float> noFiniteNumber(std::string_view text) {
+  if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
+  if (text == "inf") return std::numeric_limits<float>::infinity();
+  if (text == "-inf") return -std::numeric_limits<float>::infinity();
+  return std::nullopt;
 }
 
 }  // namespace plaxit

@@ -5,6 +5,7 @@
 #define PLAXIT_TEXT_NUMBER_TEXT_H_
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,11 +41,21 @@ inline constexpr std::size_t kTakenLimit = 64;
 // sets `*reason` ("it is not a number", "the number is too large for a
 // float") otherwise.
 [[nodiscard]] bool parseNumber(std::string_view text, float* value, std::string* reason);
-bool parseNumber(std::string_view text, double* value, std::string* reason);
+[[nodiscard]] bool parseNumber(std::string_view text, double* value, std::string* reason);
+
+// True when `value` rounds to a finite float: its magnitude is below the
+// largest float plus half a unit in that float's last place, from where on
+// a double rounds to infinity (and converting it would be undefined).
+// False for infinities and not-a-numbers.
+bool fitsFloat(double value);
 
 // The shortest text that reads back as exactly `value` ("120.5", "1.5e+06",
 // "-0", "nan"), for data that programs read back.
 std::string shortestNumber(float value);
+
+// The value of a text that shortestNumber() writes for a value that is no
+// finite number ("nan", "inf", "-inf"); nothing for any other text.
+std::optional<float> noFiniteNumber(std::string_view text);
 
 }  // namespace plaxit
 

@@ -129,7 +129,7 @@ class CloneTest(unittest.TestCase):
         # The unit test of every way of copying, on a file system that
         # clones: each way gives the same bytes, and the clone is made.
         unit = subprocess.run([support.ARGS.unit_tests,
-                               "--gtest_filter=MappedLevelTest.EveryWay*"],
+                               "--gtest_filter=EditedCopyTest.EveryWay*"],
                               env=dict(os.environ, PLAXIT_REFLINK_DIR=xfs),
                               capture_output=True)
         self.assertEqual(0, unit.returncode, unit.stdout.decode(errors="replace"))

@@ -1,6 +1,11 @@
-#include "programs/output_chain.h"
+#include "changes/output_chain.h"
 
 #include <algorithm>
+
+#include "cli/exit_status.h"
+#include "cli/level_loading.h"
+#include "cli/program_messages.h"
+#include "platform/standard_streams.h"
 
 namespace plaxit {
 
@@ -68,6 +73,54 @@ std::string droppedChanges(const LevelImage& level, std::string_view old_output,
   if (names.empty()) return std::string();
   return listed(names) + (objects.size() + outside_runs == 1 ? " differs" : " differ") +
          " from the level";
+}
+
+std::optional<int> checkWhereItGoes(std::string_view program,
+                                    const std::filesystem::path& level_path,
+                                    const LevelImage& level, std::vector<FoundRecord>& records,
+                                    const Changes& changes, const std::filesystem::path& output,
+                                    bool output_named, OlderChanges older,
+                                    const LockedFile* replacing, ProgramStreams& streams) {
+  if (!checkOutput(program, output, level.length, replacing, streams)) return kExitFailure;
+  if (output_named) return std::nullopt;
+  // Mapped as the level is: a copy of any size costs no memory.
+  LevelImage old_output;
+  const MappedLoad how = mappedLoad(program, output, false, false, kExitFailure, streams);
+  SystemError error;
+  std::string dropped;
+  if (!loadMapped(output, how, &old_output, &error)) {
+    if (error.kind == ErrorKind::kNotFound) return std::nullopt;
+    if (error.kind != ErrorKind::kTooLarge) {
+      writeFileError(streams, program, output, loadFailureText(error));
+      return kExitFailure;
+    }
+    dropped = "its length is 2 GiB or more, the level's " + std::to_string(level.length) +
+              " bytes";
+  } else {
+    const unsigned char* bytes = bytesAt(old_output, 0, old_output.length);
+    dropped = droppedChanges(
+        level,
+        std::string_view(reinterpret_cast<const char*>(bytes),
+                         static_cast<std::size_t>(old_output.length)),
+        records, writtenBytes(changes, records));
+  }
+  if (dropped.empty()) return std::nullopt;
+  const std::string level_text = pathText(level_path), copy = pathText(output);
+  if (older == OlderChanges::kReplace) {
+    writeError(streams, program,
+               "warning: " + copy + " held changes that " + level_text + " has not (" +
+                   dropped + "); --force replaces it");
+    return std::nullopt;
+  }
+  writeError(streams, program,
+             copy + " holds changes that " + level_text + " has not: " + dropped +
+                 "; nothing was written");
+  writeError(streams, program,
+             "to add to them, edit that copy again: add --again (or -o " + copy + " " + copy +
+                 " in place of " + level_text + ")");
+  writeError(streams, program,
+             "to start again from " + level_text + ", add --force, which replaces " + copy);
+  return kExitUsage;
 }
 
 }  // namespace plaxit

@@ -1,0 +1,43 @@
+// Where a call's changes come from: edits given as arguments, rows of a CSV
+// or a JSON array (a file, or standard input), or objects restored from an
+// original copy of the level. Each is read whole and checked against the
+// level before anything changes, so a change that cannot apply stops the
+// call with nothing written.
+#ifndef PLAXIT_CHANGES_CHANGE_SOURCES_H_
+#define PLAXIT_CHANGES_CHANGE_SOURCES_H_
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "changes/change_list.h"
+#include "cli/program_streams.h"
+#include "edits/record_edit.h"
+#include "level/record_scan.h"
+
+namespace plaxit {
+
+struct ChangeSource {
+  std::vector<RecordEdit> edits;  // given as arguments
+  // A file of rows ("-": standard input); at most one of the two.
+  std::optional<std::filesystem::path> csv;
+  std::optional<std::filesystem::path> json;
+  bool as_written = false;  // every CSV cell as typed (see EditReading)
+  // The original to restore objects from, and their numbers (empty: all).
+  std::optional<std::filesystem::path> restore;
+  std::vector<int> restored;
+};
+
+// Reads the changes of `source` into `*changes`, checked against `records`
+// (every object of the level as loaded, in walk order): each change names
+// an object of the level that can take it. The reading's notes go to
+// standard output unless `quiet`, its warnings to standard error. Errors
+// name `program`. Returns the exit status to end with, or nothing to go on.
+[[nodiscard]] std::optional<int> readChanges(std::string_view program, ChangeSource source,
+                                             std::vector<FoundRecord>& records, bool quiet,
+                                             ProgramStreams& streams, Changes* changes);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_CHANGES_CHANGE_SOURCES_H_
