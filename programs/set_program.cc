@@ -22,9 +22,10 @@
 #include "records/record_table.h"
 #include "text/text_input.h"
 #include "level/level_image.h"
-#include "platform/output_file.h"
+#include "platform/save/careful_save.h"
 #include "level/record_scan.h"
 #include "platform/files.h"
+#include "platform/save/file_lock.h"
 
 namespace plaxit {
 
