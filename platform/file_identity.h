@@ -22,12 +22,12 @@ struct FileIdentity {
 };
 
 // Learns the identity of the open file `file`.
-bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err);
+[[nodiscard]] bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err);
 
 // The identity of the file at `path` (its links followed), asked without
 // reading it and without stopping anyone else from using it; false where
 // it has none.
-bool identityAt(const std::filesystem::path& path, FileIdentity* identity);
+[[nodiscard]] bool identityAt(const std::filesystem::path& path, FileIdentity* identity);
 
 }  // namespace plaxit
 

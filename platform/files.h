@@ -47,33 +47,33 @@ struct FileFacts {
 // Opens an existing regular file for reading and learns its size and
 // permission bits. Anything else (a directory, a pipe, a device) is refused
 // without waiting for it: opening a pipe would wait for a writer.
-bool openForReading(const std::filesystem::path& path, File* file,
+[[nodiscard]] bool openForReading(const std::filesystem::path& path, File* file,
                                   FileFacts* facts, SystemError* err);
 
 // Reads up to `count` bytes; `*got` is 0 only at the end of the file.
-bool readSome(File& file, unsigned char* into, std::size_t count,
+[[nodiscard]] bool readSome(File& file, unsigned char* into, std::size_t count,
                             std::size_t* got, SystemError* err);
 
 // Reads the whole regular file at `path` into `*bytes`.
-bool readWholeFile(const std::filesystem::path& path, std::string* bytes,
+[[nodiscard]] bool readWholeFile(const std::filesystem::path& path, std::string* bytes,
                                  SystemError* err);
 
 // Creates a new file for writing, exclusively: it fails when anything, also
 // a link, stands at `path`, and never follows a link. The file gets
 // `permissions` within the process's umask (ignored on Windows).
-bool createNew(const std::filesystem::path& path,
+[[nodiscard]] bool createNew(const std::filesystem::path& path,
                              std::filesystem::perms permissions, File* file,
                              SystemError* err);
 
 // Writes all `count` bytes.
-bool writeAll(File& file, const unsigned char* bytes, std::size_t count,
+[[nodiscard]] bool writeAll(File& file, const unsigned char* bytes, std::size_t count,
                             SystemError* err);
 
 // Closes the file, reporting a failure that the close reveals.
-bool closeFile(File& file, SystemError* err);
+[[nodiscard]] bool closeFile(File& file, SystemError* err);
 
 // Renames `from` over `to`, replacing a file there in one step.
-bool replaceFile(const std::filesystem::path& from,
+[[nodiscard]] bool replaceFile(const std::filesystem::path& from,
                                const std::filesystem::path& to, SystemError* err);
 
 }  // namespace plaxit

@@ -33,13 +33,13 @@ inline constexpr std::filesystem::perms kNewFilePermissions =
 // checkCanReplace() in platform/save/replace_check.h for what is checked,
 // and for `replacing` and `*links`). Creates nothing. Returns false and
 // sets `*err` to the cause.
-bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
+[[nodiscard]] bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
                                 const LockedFile* replacing, std::uint64_t* links,
                                 SystemError* err);
 
 // How a save ended, as its callers decide by it: the outcome, the cause
 // unless it is kSaved, and what the save learnt on its way.
-struct SaveResult {
+struct [[nodiscard]] SaveResult {
   CommitResult outcome = CommitResult::kNotSaved;
   SystemError error;
   SaveFacts facts;

@@ -10,7 +10,7 @@
 namespace plaxit {
 
 // What tryExclusiveLock() found.
-enum class LockTry {
+enum class [[nodiscard]] LockTry {
   kTaken,   // the lock is this process's now
   kHeld,    // another process holds it; `*err` has the system's code
   kFailed,  // the call failed; `*err` says why

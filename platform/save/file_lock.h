@@ -33,7 +33,7 @@ struct LockedFile {
 // opened and locked again (a few times). Fails with ErrorKind::kLocked when
 // the wait ran out, and as openForReading() does for a path that names no
 // regular file.
-bool lockForReplacing(const std::filesystem::path& path,
+[[nodiscard]] bool lockForReplacing(const std::filesystem::path& path,
                                     std::chrono::milliseconds wait, LockedFile* locked,
                                     SystemError* err);
 

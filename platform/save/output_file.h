@@ -16,7 +16,7 @@
 
 namespace plaxit {
 
-enum class CommitResult {
+enum class [[nodiscard]] CommitResult {
   kNotSaved,         // nothing changed at the output; an older file stays
   kSaved,            // the new file is in place, and its name on the disk
   kSavedNotDurable,  // the new file is in place, but the folder's sync
@@ -70,11 +70,11 @@ class OutputFile {
   // ignored on Windows). Where an older file stands at `output`, the new
   // file gets its mode exactly instead, and its owner and group where the
   // system allows (see facts()). REQUIRES: called once.
-  bool create(const std::filesystem::path& output,
+  [[nodiscard]] bool create(const std::filesystem::path& output,
                             std::filesystem::perms permissions, SystemError* err);
 
   // Writes all `count` bytes. REQUIRES: create() succeeded.
-  bool write(const unsigned char* bytes, std::size_t count, SystemError* err);
+  [[nodiscard]] bool write(const unsigned char* bytes, std::size_t count, SystemError* err);
 
   // Gives the new file the first `size` bytes of the open file `source`
   // without passing them through this program: as a clone that shares the
@@ -85,11 +85,11 @@ class OutputFile {
   // systems have neither (Windows: cloning on ReFS is not tried). A source
   // that ends before `size` is ErrorKind::kTruncated. REQUIRES: create()
   // succeeded, and nothing was written yet.
-  bool copyFrom(const File& source, std::int64_t size, CopyWays ways,
+  [[nodiscard]] bool copyFrom(const File& source, std::int64_t size, CopyWays ways,
                               CopyWay* way, SystemError* err);
 
   // Writes all `count` bytes at `offset`. REQUIRES: create() succeeded.
-  bool writeAt(std::int64_t offset, const unsigned char* bytes,
+  [[nodiscard]] bool writeAt(std::int64_t offset, const unsigned char* bytes,
                              std::size_t count, SystemError* err);
 
   // Flushes the file to the disk and gives it the output's name, replacing

@@ -24,7 +24,7 @@ namespace plaxit {
 // less free space in the folder than `size`. Creates nothing that outlives
 // it. Sets `*links` to the number of other names (hard links) an older file
 // at `output` has, which the new file will not have.
-bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
+[[nodiscard]] bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
                                    const LockedFile* replacing, std::uint64_t* links,
                                    SystemError* err);
 

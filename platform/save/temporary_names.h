@@ -23,7 +23,7 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& output);
 // which must fail when the name is taken; `name_taken` tells that failure
 // from the others, after which no further name is tried. Sets `*temporary`
 // to the path of the file made.
-bool createTemporaryBeside(
+[[nodiscard]] bool createTemporaryBeside(
     const std::filesystem::path& output,
     const std::function<bool(const std::filesystem::path&, File*, SystemError*)>& create,
     const std::function<bool(const SystemError&)>& name_taken,

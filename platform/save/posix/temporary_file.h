@@ -17,12 +17,12 @@ namespace plaxit {
 // Opens an unnamed file in `folder` that a link can name later, or returns
 // false with `*supported` false where the system or the file system has no
 // such files (or no /proc to link one through).
-bool openUnnamed(const std::filesystem::path& folder, mode_t mode, File* file,
+[[nodiscard]] bool openUnnamed(const std::filesystem::path& folder, mode_t mode, File* file,
                                bool* supported, SystemError* err);
 
 // A temporary file beside `output`, created exclusively. Sets `*temporary`
 // to its path.
-bool createTemporaryBeside(const std::filesystem::path& output,
+[[nodiscard]] bool createTemporaryBeside(const std::filesystem::path& output,
                                          std::filesystem::perms permissions,
                                          std::filesystem::path* temporary, File* file,
                                          SystemError* err);

@@ -46,7 +46,9 @@ struct OutputFile::State {
   ~State() {
     if (committed) return;
     SystemError ignored;
-    if (file.isOpen()) closeFile(file, &ignored);
+    // Dropped without a commit: the file goes, and no one is told of a
+    // close that failed.
+    if (file.isOpen()) (void)closeFile(file, &ignored);
     if (!delete_on_close && !temporary.empty()) removeFile(temporary);
   }
 };
@@ -127,9 +129,11 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
       *err = changedMeanwhileError();
       return CommitResult::kNotSaved;
     }
-    // An open file cannot be replaced: the lock goes with the handle.
+    // An open file cannot be replaced: the lock goes with the handle. A
+    // close that failed is no reason to stop: the rename below tells
+    // whether the file can be replaced.
     SystemError ignored;
-    closeFile(replacing->file, &ignored);
+    (void)closeFile(replacing->file, &ignored);
   }
   if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
   s.committed = true;

@@ -17,7 +17,7 @@ namespace plaxit {
 // and sharing a save needs: it can be marked for deletion, and removed by
 // name while it is open. `flags` are CreateFileW's attributes and flags.
 // Sets `*temporary` to its path.
-bool createTemporaryBeside(const std::filesystem::path& output, DWORD flags,
+[[nodiscard]] bool createTemporaryBeside(const std::filesystem::path& output, DWORD flags,
                                          std::filesystem::path* temporary, File* file,
                                          SystemError* err);
 
