@@ -11,7 +11,7 @@
 #include "edits/record_edit.h"
 #include "edits/restore_edits.h"
 #include "level/record_scan.h"
-#include "platform/output_file.h"
+#include "platform/save/careful_save.h"
 
 namespace plaxit {
 

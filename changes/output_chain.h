@@ -18,7 +18,7 @@
 #include "cli/program_streams.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
-#include "platform/files.h"
+#include "platform/save/file_lock.h"
 
 namespace plaxit {
 

@@ -11,8 +11,8 @@
 
 #include "cli/program_streams.h"
 #include "level/level_image.h"
-#include "platform/files.h"
-#include "platform/output_file.h"
+#include "platform/save/careful_save.h"
+#include "platform/save/file_lock.h"
 
 namespace plaxit {
 

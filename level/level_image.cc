@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_identity.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace plaxit {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/output_file.h"
+#include "platform/save/careful_save.h"
 #include "platform/file_memory.h"
 
 namespace plaxit {

@@ -23,8 +23,8 @@ namespace plaxit {
 // `writable_copy`, the pages may also be written: a page written becomes
 // this process's own copy, and the file never changes. Returns nullptr and
 // sets `*err` where the system maps no such file. REQUIRES: size > 0.
-unsigned char* mapFile(const File& file, std::size_t size, bool writable_copy,
-                       SystemError* err);
+[[nodiscard]] unsigned char* mapFile(const File& file, std::size_t size, bool writable_copy,
+                                     SystemError* err);
 
 // Drops a mapping made by mapFile().
 void unmapFile(unsigned char* bytes, std::size_t size);

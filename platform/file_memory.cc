@@ -1,3 +1,5 @@
+// FileMemory: fresh memory placed for huge pages and handed back as it is
+// written out, or a file's own mapping.
 #include "platform/file_memory.h"
 
 #include <new>

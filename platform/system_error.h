@@ -31,7 +31,7 @@ enum class ErrorKind {
   kOther,
 };
 
-struct SystemError {
+struct [[nodiscard]] SystemError {
   ErrorKind kind = ErrorKind::kNone;
   // errno on POSIX, GetLastError() on Windows; 0 for a cause that a check
   // found without a failing call.

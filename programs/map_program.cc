@@ -16,8 +16,8 @@
 #include "level/record_scan.h"
 #include "map/level_map.h"
 #include "map/svg_map.h"
-#include "platform/files.h"
-#include "platform/output_file.h"
+#include "platform/paths.h"
+#include "platform/save/careful_save.h"
 
 namespace plaxit {
 

@@ -10,7 +10,7 @@
 #include "cli/program_messages.h"
 #include "programs/review_walk.h"
 #include "level/level_image.h"
-#include "platform/output_file.h"
+#include "platform/save/careful_save.h"
 
 namespace plaxit {
 

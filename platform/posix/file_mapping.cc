@@ -12,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/posix_error.h"
 
 namespace plaxit {
@@ -75,7 +76,7 @@ void installHandler() {
 unsigned char* mapFile(const File& file, std::size_t size, bool writable_copy,
                        SystemError* err) {
   const int protection = PROT_READ | (writable_copy ? PROT_WRITE : 0);
-  void* bytes = ::mmap(nullptr, size, protection, MAP_PRIVATE, static_cast<int>(file.native_), 0);
+  void* bytes = ::mmap(nullptr, size, protection, MAP_PRIVATE, fdOf(file), 0);
   if (bytes == MAP_FAILED) {
     failed(err);
     return nullptr;

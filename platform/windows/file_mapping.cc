@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/windows/file_handle.h"
 #include "platform/windows/windows_text.h"
 
 namespace plaxit {
@@ -53,7 +54,7 @@ LONG CALLBACK onException(EXCEPTION_POINTERS* pointers) {
 
 unsigned char* mapFile(const File& file, std::size_t size, bool writable_copy,
                        SystemError* err) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(file.native_);
+  const HANDLE handle = handleOf(file);
   const HANDLE section = CreateFileMappingW(
       handle, nullptr, writable_copy ? PAGE_WRITECOPY : PAGE_READONLY, 0, 0, nullptr);
   if (section == nullptr) {

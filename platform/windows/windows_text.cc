@@ -1,3 +1,5 @@
+// UTF-8 and UTF-16, the system's error texts and kinds, and paths as the
+// wide calls take them, for the Windows half of the platform unit.
 #include "platform/windows/windows_text.h"
 
 namespace plaxit {

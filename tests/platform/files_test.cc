@@ -1,9 +1,13 @@
+// Open files through the system: created exclusively, written, renamed and
+// read under names of any letters, and the kinds of their errors.
 #include "platform/files.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/save/replace_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace plaxit {
@@ -91,28 +95,6 @@ TEST(FilesTest, OpenForReadingRefusesADirectory) {
   EXPECT_FALSE(openForReading(dir.path(), &file, &facts, &err));
   EXPECT_EQ(ErrorKind::kIsDirectory, err.kind);
   EXPECT_EQ("it is a directory", err.reason);
-}
-
-TEST(FilesTest, AnOutputFileAppearsOnlyWhenCommitted) {
-  TempDir dir;
-  writeFile(dir.file("out"), "older");
-  const unsigned char bytes[] = {'F', 'H', 'O', 'U'};
-  SystemError err;
-  {
-    OutputFile dropped;
-    ASSERT_TRUE(dropped.create(dir.path() / "out", fs::perms::owner_all, &err)) << err.reason;
-    ASSERT_TRUE(dropped.write(bytes, sizeof bytes, &err)) << err.reason;
-  }
-  EXPECT_EQ("out\n", dir.listing());
-  EXPECT_EQ("older", readFile(dir.file("out")));
-  for (const char* name : {"out", "new"}) {
-    OutputFile file;
-    ASSERT_TRUE(file.create(dir.path() / name, fs::perms::owner_all, &err)) << err.reason;
-    ASSERT_TRUE(file.write(bytes, sizeof bytes, &err)) << err.reason;
-    EXPECT_EQ(CommitResult::kSaved, file.commit(nullptr, &err)) << name << ": " << err.reason;
-    EXPECT_EQ("FHOU", readFile(dir.file(name))) << name;
-  }
-  EXPECT_EQ("new\nout\n", dir.listing());
 }
 
 TEST(FilesTest, ErrorsComeWithTheirKind) {

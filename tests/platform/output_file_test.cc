@@ -1,10 +1,14 @@
-#include "platform/output_file.h"
+// The output file and the careful save on it: a new file that appears only
+// when committed and replaces an older one whole, the checks before a save,
+// and the texts of a save that failed.
+#include "platform/save/careful_save.h"
 
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/save/output_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace plaxit {
@@ -24,6 +28,29 @@ std::string checkFailureOf(const std::filesystem::path& path, std::int64_t size)
   std::uint64_t links = 0;
   return checkCanSave(path, size, nullptr, &links, &error) ? std::string()
                                                            : checkFailureText(error);
+}
+
+TEST(OutputFileTest, AppearsOnlyWhenCommitted) {
+  TempDir dir;
+  writeFile(dir.file("out"), "older");
+  const unsigned char bytes[] = {'F', 'H', 'O', 'U'};
+  const auto permissions = std::filesystem::perms::owner_all;
+  SystemError err;
+  {
+    OutputFile dropped;
+    ASSERT_TRUE(dropped.create(dir.path() / "out", permissions, &err)) << err.reason;
+    ASSERT_TRUE(dropped.write(bytes, sizeof bytes, &err)) << err.reason;
+  }
+  EXPECT_EQ("out\n", dir.listing());
+  EXPECT_EQ("older", readFile(dir.file("out")));
+  for (const char* name : {"out", "new"}) {
+    OutputFile file;
+    ASSERT_TRUE(file.create(dir.path() / name, permissions, &err)) << err.reason;
+    ASSERT_TRUE(file.write(bytes, sizeof bytes, &err)) << err.reason;
+    EXPECT_EQ(CommitResult::kSaved, file.commit(nullptr, &err)) << name << ": " << err.reason;
+    EXPECT_EQ("FHOU", readFile(dir.file(name))) << name;
+  }
+  EXPECT_EQ("new\nout\n", dir.listing());
 }
 
 TEST(OutputFileTest, SavesAndReplacesAnOlderFileWhole) {

@@ -2,8 +2,8 @@
 // tools save: checked before any work is done, written where a failure or a
 // killed process leaves nothing behind, flushed to the disk, and put in
 // place of an older file in one step.
-#ifndef PLAXIT_PLATFORM_OUTPUT_FILE_H_
-#define PLAXIT_PLATFORM_OUTPUT_FILE_H_
+#ifndef PLAXIT_PLATFORM_SAVE_CAREFUL_SAVE_H_
+#define PLAXIT_PLATFORM_SAVE_CAREFUL_SAVE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/file_memory.h"
 #include "platform/files.h"
+#include "platform/save/file_lock.h"
+#include "platform/save/output_file.h"
 #include "platform/system_error.h"
 
 namespace plaxit {
@@ -27,15 +30,16 @@ inline constexpr std::filesystem::perms kNewFilePermissions =
 
 // Makes sure, before the user spends time on edits, that a save of `size`
 // bytes to `path` will work as far as can be known now (see
-// checkCanReplace() in platform/files.h for what is checked, and for
-// `replacing` and `*links`). Creates nothing. Returns false and sets `*err`
-// to the cause.
-bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
-                  const LockedFile* replacing, std::uint64_t* links, SystemError* err);
+// checkCanReplace() in platform/save/replace_check.h for what is checked,
+// and for `replacing` and `*links`). Creates nothing. Returns false and
+// sets `*err` to the cause.
+[[nodiscard]] bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
+                                const LockedFile* replacing, std::uint64_t* links,
+                                SystemError* err);
 
 // How a save ended, as its callers decide by it: the outcome, the cause
 // unless it is kSaved, and what the save learnt on its way.
-struct SaveResult {
+struct [[nodiscard]] SaveResult {
   CommitResult outcome = CommitResult::kNotSaved;
   SystemError error;
   SaveFacts facts;
@@ -101,4 +105,4 @@ SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path);
 
 }  // namespace plaxit
 
-#endif  // PLAXIT_PLATFORM_OUTPUT_FILE_H_
+#endif  // PLAXIT_PLATFORM_SAVE_CAREFUL_SAVE_H_

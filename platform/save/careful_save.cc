@@ -1,8 +1,11 @@
-#include "platform/output_file.h"
+// Saving an output file: the check before, and the save of new bytes or of
+// a copy with a few bytes changed, told as its callers report it.
+#include "platform/save/careful_save.h"
 
 #include <algorithm>
 
-#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/save/replace_check.h"
 
 namespace plaxit {
 

@@ -1,0 +1,42 @@
+// The lock a save holds on the file it will replace, so that the runs of
+// the companions that edit one file take turns: taken, waited for up to a
+// limit, and taken again on the file that stands at the name once another
+// run replaced it.
+#ifndef PLAXIT_PLATFORM_SAVE_FILE_LOCK_H_
+#define PLAXIT_PLATFORM_SAVE_FILE_LOCK_H_
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/file_identity.h"
+#include "platform/files.h"
+#include "platform/system_error.h"
+
+namespace plaxit {
+
+// A file that a save will replace by a new one under the same name while
+// this program is its only writer: it holds an exclusive lock on the file
+// (flock() on POSIX, LockFileEx() on Windows), which the other runs of the
+// companions wait for. The lock goes with `file`.
+struct LockedFile {
+  File file;
+  // The file's own name: the path given, with its links followed, so that
+  // a link to a level stays a link and the file it names is edited.
+  std::filesystem::path path;
+  // The file as it was when the lock was taken.
+  FileIdentity identity;
+};
+
+// Takes the lock on the file at `path`, waiting up to `wait` for a run that
+// holds it (0: not at all). A run that held it may have replaced the file,
+// so once locked the name must still stand for the file locked, or it is
+// opened and locked again (a few times). Fails with ErrorKind::kLocked when
+// the wait ran out, and as openForReading() does for a path that names no
+// regular file.
+[[nodiscard]] bool lockForReplacing(const std::filesystem::path& path,
+                                    std::chrono::milliseconds wait, LockedFile* locked,
+                                    SystemError* err);
+
+}  // namespace plaxit
+
+#endif  // PLAXIT_PLATFORM_SAVE_FILE_LOCK_H_
