@@ -1,7 +1,8 @@
 // The page's data: the level as plaxit-map gives it (JSON in the element
-// #level-data; map/page_data.h says what it holds). Every fact the page
-// shares with the programs (the fields, the colours, the output's name)
-// comes from it, never from a copy in the script.
+// #level-data; map/page_data.h says what it holds). Every text of it is
+// shown with textContent, never as HTML. Every fact the page shares with
+// the programs (the fields, the colours, the output's name) comes from
+// it, never from a copy in the script.
 const phases = { script: performance.now() };
 const $ = (id) => document.getElementById(id);
 const data = JSON.parse($('level-data').textContent);
