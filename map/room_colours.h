@@ -7,17 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plaxit {
+#include "map/map_colours.h"
 
-// How many rooms get a colour of their own; the rest share one.
-inline constexpr int kRoomColours = 10;
-// Their colours, ten that stay apart for most eyes, and grey for the rest:
-// the map and the page draw rooms alike.
-inline constexpr const char* kRoomPalette[kRoomColours] = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#17becf",
-};
-inline constexpr const char* kSharedRoomColour = "#a0a0a0";
+namespace plaxit {
 
 // Colours for the kRoomColours rooms of `rooms` (one entry a mark) with the
 // most marks, the first seen first among equals. Returns each mark's colour

@@ -1,26 +1,25 @@
-// Writing plaxit-map's map as an SVG document, from plain data.
+// Writing plaxit-map's map as an SVG document, from plain data: the plot
+// with its grid, its marks and their hover texts, the arrows of moves, the
+// title and the notes; the legend (svg_legend.h), the style (svg_style.h)
+// and each text (svg_text.h) are written by their own parts.
 //
 // The document is static and self-contained: no script, no link to
 // anything outside it, no font from elsewhere. Hover texts are SVG <title>
 // elements, which browsers show as tooltips. Every line ends in LF.
 //
-// Every text given here is taken as bytes, from a level or the command
-// line, and goes into the document through svgText(): made valid UTF-8,
-// control characters shown as visible stand-ins, cut to a fixed width,
-// escaped for XML. So no text can break the document or act in a browser.
-// Texts are set in a monospace font and the picture is made wide enough
-// for each at the widest such fonts draw a column, so none runs off it.
+// Every text given here goes into the document through svgText(), so no
+// text can break the document or act in a browser. Texts are set in a
+// monospace font and the picture is made wide enough for each at the
+// widest such fonts draw a column, so none runs off it.
 #ifndef PLAXIT_MAP_SVG_MAP_H_
 #define PLAXIT_MAP_SVG_MAP_H_
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "map/hover_text.h"
+#include "map/map_colours.h"
 #include "map/map_view.h"
-#include "map/room_colours.h"
 
 namespace plaxit {
 
@@ -79,10 +78,9 @@ struct MapDocument {
 // Appends the document that draws `map` to `*svg`. It scales to the
 // window that shows it (a viewBox), every text inside it. Only the marks
 // take the pointer, each over a round spot of its own around its centre
-// (never reaching another mark's centre; marks that share no spot stand
-// kSharedSpot apart, so each spot is at least half that wide), so that the pointer on a mark's
-// centre always shows that mark's hover text; numbers, arrows and rings
-// let it through.
+// (see hit_spots.h; marks that share no spot stand kSharedSpot apart, so
+// each spot is at least half that wide); numbers, arrows and rings let it
+// through.
 void writeSvgMap(const MapDocument& map, std::string* svg);
 
 // Where a point is drawn on the plot: where it lands, or its far-off mark
@@ -93,23 +91,6 @@ Pixel drawnSpot(const MapView& view, PlanePoint point);
 // pixels on the plot).
 inline constexpr double kShortestArrow = 4;
 bool shortMove(const MapView& view, const MapMove& move);
-
-// `text` as a document shows it, before it is escaped for XML (see
-// svgText()); its displayWidth() is at most `columns`.
-// REQUIRES: columns >= 1.
-std::string shownText(std::string_view text, std::size_t columns);
-
-// `text` as it goes into the document: read as escapedText() reads it;
-// control characters (U+0000 to U+001F, also tab and line breaks, which a
-// tooltip line or a label cannot show, and U+007F) as the Unicode control
-// pictures (U+2400 to U+241F, U+2421), which show which byte stood there;
-// U+0080 to U+009F, which have no picture, U+FFFE and U+FFFF, which XML
-// cannot hold, and the bidirectional overrides and isolates (U+202A to
-// U+202E, U+2066 to U+2069), which would reorder what a hover text or a
-// label shows, as U+FFFD; a backslash as one backslash; cut to `columns`
-// at a character boundary (see cutToWidth()); then & < > " and '
-// escaped. REQUIRES: columns >= 1.
-std::string svgText(std::string_view text, std::size_t columns);
 
 }  // namespace plaxit
 

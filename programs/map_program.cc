@@ -165,6 +165,7 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   if (call.html)
     writePageMap(levelMap(request, records, nullptr), records,
                  {argumentText(call.level.filename()), argumentText(fullPath(call.level)),
+                  argumentText(outputPathFor(fullPath(call.level))),
                   std::string(call.plane->along), contentKey(image)},
                  &svg);
   else

@@ -3,7 +3,11 @@
 the body, the style sheet and the script as text, and the sha256- hashes
 of the style and the script that the page's Content-Security-Policy names.
 
-Usage: embed_page.py PAGE_DIR OUTPUT_HEADER
+The script is written in parts, one idea a file, each opening with a
+comment that names it; they are joined in the order given, into one
+function, so that they share its names and nothing leaks to the window.
+
+Usage: embed_page.py OUTPUT_HEADER PAGE_HTML PAGE_CSS SCRIPT_PART...
 """
 import base64
 import hashlib
@@ -40,17 +44,35 @@ def csp_hash(text):
     return "sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
 
 
+def read(path, closing):
+    """The text of `path`, refused where it could end the literal or, with
+    `closing`, its element in the page."""
+    text = path.read_bytes().decode("ascii")
+    if ")" + DELIMITER + '"' in text:
+        sys.exit("%s holds the literal's delimiter" % path)
+    if closing and closing in text.lower():
+        sys.exit("%s holds %s, which would end its element early" % (path, closing))
+    return text
+
+
+def script(parts):
+    """The parts joined into one strict function that runs at once."""
+    texts = []
+    for part in parts:
+        text = read(part, "</script")
+        if not text.startswith("// "):
+            sys.exit("%s does not open with a comment naming its idea" % part)
+        if not text.endswith("\n"):
+            sys.exit("%s does not end with a line end" % part)
+        texts.append(text)
+    return "'use strict';\n(function () {\n" + "\n".join(texts) + "})();\n"
+
+
 def main():
-    folder, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    texts = {}
-    for name, closing in (("page.html", None), ("page.css", "</style"),
-                          ("page.js", "</script")):
-        text = (folder / name).read_bytes().decode("ascii")
-        if ")" + DELIMITER + '"' in text:
-            sys.exit("%s holds the literal's delimiter" % name)
-        if closing and closing in text.lower():
-            sys.exit("%s holds %s, which would end its element early" % (name, closing))
-        texts[name] = text
+    output = pathlib.Path(sys.argv[1])
+    body = read(pathlib.Path(sys.argv[2]), None)
+    style = read(pathlib.Path(sys.argv[3]), "</style")
+    code = script([pathlib.Path(p) for p in sys.argv[4:]])
     header = "\n".join([
         "// Written by map/page/embed_page.py from map/page/: do not edit.",
         "#ifndef PLAXIT_MAP_PAGE_ASSETS_H_",
@@ -60,11 +82,11 @@ def main():
         "",
         "namespace plaxit::page_assets {",
         "",
-        literal("kBody", texts["page.html"]),
-        literal("kStyle", texts["page.css"]),
-        literal("kScript", texts["page.js"]),
-        'inline constexpr std::string_view kStyleHash = "%s";' % csp_hash(texts["page.css"]),
-        'inline constexpr std::string_view kScriptHash = "%s";' % csp_hash(texts["page.js"]),
+        literal("kBody", body),
+        literal("kStyle", style),
+        literal("kScript", code),
+        'inline constexpr std::string_view kStyleHash = "%s";' % csp_hash(style),
+        'inline constexpr std::string_view kScriptHash = "%s";' % csp_hash(code),
         "",
         "}  // namespace plaxit::page_assets",
         "",

@@ -8,8 +8,10 @@ Usage: map_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
 """
 import csv
 import io
+import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -276,6 +278,24 @@ class MapTest(unittest.TestCase):
         self.assertIn(b"is the original level file", err)
         self.assertEqual(self.example, read(self.path(level)))
         self.assertEqual(["dock.level", "dock.level.svg"], sorted(os.listdir(self.path(folder))))
+
+    def test_the_page_names_the_edited_copy_that_plaxit_set_writes(self):
+        # Windows opens "dock.level." as dock.level, and plaxit-set writes
+        # its copy as dock.level.plaxed; elsewhere the dot is part of the
+        # name. The page's apply command names the copy as plaxit-map was
+        # given it: the file plaxit-set writes, beside the level.
+        name = "dock.level."
+        write(self.path("dock.level" if support.ARGS.emulator else name), self.example)
+        status, page, err = self.map("--html", "-o", "-", name)
+        self.assertEqual((0, b""), (status, err))
+        start = page.index(b'id="level-data">') + len(b'id="level-data">')
+        data = json.loads(page[start:page.index(b"</script>", start)])
+        before = set(os.listdir(self.dir))
+        status, _, err = run(support.ARGS.plaxit_set, [name, "1", "x=5"], self.dir)
+        self.assertEqual(0, status, err)
+        output, level = (re.split(r"[\\/]", data[key]) for key in ("output", "path"))
+        self.assertEqual(set(os.listdir(self.dir)) - before, {output[-1]})
+        self.assertEqual(output[:-1], level[:-1])
 
     def test_help_and_wrong_calls(self):
         write(self.path("dock.level"), self.example)

@@ -12,6 +12,7 @@ Needs Debian's chromium, chromium-driver and python3-selenium.
 """
 import csv
 import io
+import json
 import os
 import pathlib
 import shlex
@@ -120,11 +121,15 @@ class PageTest(unittest.TestCase):
         status, _, err = run(support.ARGS.plaxit_map, ["--html", *options, str(level)], self.dir)
         self.assertEqual(status, 0, err)
         page = pathlib.Path(str(level) + ".html")
+        self.open(page)
+        return page
+
+    def open(self, page):
+        """Opens `page` afresh, with no edits kept from before."""
         self.driver.get(page.as_uri())
         self.driver.execute_script("localStorage.clear()")
         self.driver.get(page.as_uri())
         wait_for(lambda: self.driver.execute_script("return document.body.dataset.ready"))
-        return page
 
     def errors(self):
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -197,16 +202,16 @@ class PageTest(unittest.TestCase):
         wait_for(lambda: path.exists() and path.stat().st_size > 0)
         return path
 
-    def apply_command(self, csv_path, output_cwd):
-        """The command the page shows, with the CSV as the browser saved it
-        and the built plaxit-set; without --as-written where plaxit-set
-        does not take it yet."""
+    def apply_command(self, csv_path, level):
+        """The arguments of the command the page shows, with the CSV as the
+        browser saved it. The page's CSV holds the shortest text of each
+        float, so it is taken as written (a 7-digit cell would otherwise be
+        read as display rounding); the edited copy is the one plaxit-map
+        named, beside the level."""
         words = shlex.split(self.driver.find_element(By.ID, "command").text)
-        self.assertEqual(words[:2], ["plaxit-set", "--csv"])
+        self.assertEqual(words, ["plaxit-set", "--csv", level.name + "-edits.csv", "--as-written",
+                                 "-o", str(level) + ".plaxed", str(level)])
         words[2] = str(csv_path)
-        _, help_text, _ = run(support.ARGS.plaxit_set, ["--help"], output_cwd)
-        if b"--as-written" not in help_text:
-            words.remove("--as-written")
         return words[1:]
 
     def test_find_drag_save_apply_undo(self):
@@ -237,7 +242,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(rows[0], ["number", "fingerprint", "x", "z"])
         self.assertEqual([r[:2] for r in rows[1:]], [[number, before[number]["fingerprint"]]])
 
-        status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, self.dir), self.dir)
+        status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, level), self.dir)
         self.assertEqual(status, 0, err)
         after = listing(pathlib.Path(str(level) + ".plaxed"), self.dir)
         self.assertEqual(after.keys(), before.keys())
@@ -290,7 +295,7 @@ class PageTest(unittest.TestCase):
             dragged = (-43, 31)
             self.drag(self.screen_of(grabbed), dragged)
             saved = self.save("box.level-edits.csv")
-            status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, self.dir), self.dir)
+            status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, level), self.dir)
             self.assertEqual(status, 0, err)
             after = listing(pathlib.Path(str(level) + ".plaxed"), self.dir)
             moves = {}
@@ -476,6 +481,56 @@ class PageTest(unittest.TestCase):
         field.send_keys("1e39", Keys.TAB)  # too large for a float: refused, marked
         self.assertIn("bad", field.get_attribute("class"))
 
+    def test_a_typed_value_that_looks_like_display_rounding_is_applied(self):
+        # -0.00123457 is what a spreadsheet's General format shows of
+        # -0.001234567; typed on the page it is an edit all the same, which
+        # the page's command must apply rather than leave as rounding.
+        level = self.dir / "rounding.level"
+        level.write_bytes(b"FHOU" + bytes([0x10, 0, 0, 0]) + example_record(
+            b"OBJE", b"box", (13.7, -0.001234567, 27.3, 0, 0, 0), b"yard", b"crate") + b"END\0")
+        self.page_of(level)
+        self.find("1")
+        field = self.driver.find_element(By.CSS_SELECTOR, "#records input[data-field='y']")
+        field.clear()
+        field.send_keys("-0.00123457", Keys.TAB)
+        saved = self.save("rounding.level-edits.csv")
+        status, _, err = run(support.ARGS.plaxit_set, self.apply_command(saved, level), self.dir)
+        self.assertEqual(status, 0, err)
+        after = listing(pathlib.Path(str(level) + ".plaxed"), self.dir)
+        self.assertEqual(float32(float(after["1"]["y"])), float32(-0.00123457))
+        self.assertEqual(self.errors(), [])
+
+    def test_the_page_draws_and_names_what_its_data_says(self):
+        # The colours and the edited copy's name (with its Windows rule,
+        # which only the programs know) reach the script in its data, never
+        # as a copy in the script: a page given others shows those.
+        level = self.dir / "data.level"
+        shutil.copy(os.path.join(support.ARGS.examples, "dock.level"), level)
+        page = self.page_of(level)
+        html = page.read_text(encoding="utf-8")
+        start = html.index('id="level-data">') + len('id="level-data">')
+        end = html.index("</script>", start)
+        data = json.loads(html[start:end])
+        elsewhere = str(self.dir / "elsewhere.plaxed")
+        data["output"] = elsewhere
+        data["colours"]["rooms"][0] = "#010203"
+        text = json.dumps(data).replace("<", "\\u003c").replace(">", "\\u003e")
+        page.write_text(html[:start] + text.replace("&", "\\u0026") + html[end:], encoding="utf-8")
+        self.open(page)
+        number = data["records"]["number"][data["records"]["colour"].index(0)]
+        x, y = self.screen_of(number)
+        painted = self.driver.execute_script("""
+            const layer = document.querySelector('#plot canvas.marks');
+            const r = layer.getBoundingClientRect();
+            return Array.from(layer.getContext('2d').getImageData(
+                Math.round(arguments[0] - r.left), Math.round(arguments[1] - r.top), 1, 1)
+                .data.slice(0, 3));""", x, y)
+        self.assertEqual(painted, [1, 2, 3])
+        self.save("data.level-edits.csv")
+        words = shlex.split(self.driver.find_element(By.ID, "command").text)
+        self.assertEqual(words[4:6], ["-o", elsewhere])
+        self.assertEqual(self.errors(), [])
+
     def test_hostile_level_runs_nothing(self):
         hostile = [
             b"</script><script>window.ran=1</script>",
@@ -493,14 +548,14 @@ class PageTest(unittest.TestCase):
             data += example_record(b"MODL", b"jet", (10.0 * i, 0, 5.0 * i, 0, 0, 0),
                                    text, text, text)
         data += b"END\0"
-        level = self.dir / "<img src=x onerror=window.ran=1>.level"
+        level = self.dir / "it's <img src=x onerror=window.ran=1>.level"
         level.write_bytes(data)
         self.page_of(level)
         driver = self.driver
         self.assertIsNone(driver.execute_script("return window.ran"))
         self.assertEqual(len(driver.find_elements(By.TAG_NAME, "script")), 2)
         self.assertEqual(len(driver.find_elements(By.TAG_NAME, "img")), 0)
-        self.assertEqual(driver.title, "<img src=x onerror=window.ran=1>.level - plaxit-map")
+        self.assertEqual(driver.title, "it's <img src=x onerror=window.ran=1>.level - plaxit-map")
         box = driver.find_element(By.ID, "find")
         for i in range(len(hostile)):
             box.clear()

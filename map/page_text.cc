@@ -1,0 +1,80 @@
+#include "map/page_text.h"
+
+#include "text/utf8_text.h"
+
+namespace plaxit {
+
+namespace {
+
+// The bytes looked at for the longest text the page shows.
+constexpr std::size_t kTextBytes = 4 * kPageTextColumns + 8;
+
+// `text` as the page shows it, whole.
+std::string shownBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    if (unit.valid) {
+      shown += text.substr(at, unit.size);
+    } else {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+    at += unit.size;
+  }
+  return shown;
+}
+
+// The start of `text`, whole units only, at most kTextBytes long; with a
+// mark when anything was left off.
+std::string headOf(std::string_view text) {
+  if (text.size() <= kTextBytes) return shownBytes(text);
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const TextUnit unit = textUnitAt(text, end);
+    if (end + unit.size > kTextBytes) break;
+    end += unit.size;
+  }
+  return shownBytes(text.substr(0, end)) + "\u2026";
+}
+
+}  // namespace
+
+std::string pageText(std::string_view text, std::size_t columns) {
+  return cutToWidth(headOf(text), columns);
+}
+
+std::string pageJsonText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string utf8 = shownBytes(text);
+  std::string json = "\"";
+  json.reserve(utf8.size() + 2);
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    // U+2028 and U+2029 (E2 80 A8, E2 80 A9) end a line in older scripts.
+    const bool line_separator = c == 0xE2 && i + 2 < utf8.size() &&
+                                static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+                                (utf8[i + 2] == '\xA8' || utf8[i + 2] == '\xA9');
+    if (line_separator) {
+      json += utf8[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
+      json += "\\u00";
+      json += kHex[c >> 4];
+      json += kHex[c & 15];
+    } else if (c == '"' || c == '\\') {
+      json += '\\';
+      json += static_cast<char>(c);
+    } else {
+      json += static_cast<char>(c);
+    }
+  }
+  json += '"';
+  return json;
+}
+
+}  // namespace plaxit
