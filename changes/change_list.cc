@@ -1,3 +1,4 @@
+// What one call changes in a level; more in change_list.h.
 #include "changes/change_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Where a call's changes come from; more in change_sources.h.
 #include "changes/change_sources.h"
 
 #include <iterator>

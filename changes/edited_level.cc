@@ -1,3 +1,5 @@
+// The level a call changes, from its opening to its save; more in
+// edited_level.h.
 #include "changes/edited_level.h"
 
 #include <string>

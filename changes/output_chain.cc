@@ -1,3 +1,4 @@
+// plaxit-set's guard for chains of calls; more in output_chain.h.
 #include "changes/output_chain.h"
 
 #include <algorithm>

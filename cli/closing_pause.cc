@@ -1,3 +1,5 @@
+// The pause at the end of a run that keeps a console window open; more in
+// closing_pause.h.
 #include "cli/closing_pause.h"
 
 #include "cli/console_lines.h"

@@ -1,3 +1,5 @@
+// Reading a companion program's command line in the manner of common console
+// tools; more in command_line.h.
 #include "cli/command_line.h"
 
 #include <utility>

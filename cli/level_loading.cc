@@ -1,3 +1,5 @@
+// Loading the level file that a companion program works on, and telling what
+// the check before a save and the save itself came to; more in level_loading.h.
 #include "cli/level_loading.h"
 
 #include <sstream>

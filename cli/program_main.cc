@@ -1,3 +1,4 @@
+// What every entry point does around its program; more in program_main.h.
 #include "cli/program_main.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The messages of the companion programs (plaxit-list, plaxit-set, plaxit-map),
+// in the manner of common console tools; more in program_messages.h.
 #include "cli/program_messages.h"
 
 #include "cli/console_lines.h"

@@ -1,3 +1,5 @@
+// Edits read from a CSV that plaxit-list wrote and a spreadsheet saved;
+// more in csv_edits.h.
 #include "edits/csv_edits.h"
 
 #include <optional>

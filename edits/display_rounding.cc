@@ -1,3 +1,5 @@
+// Telling a spreadsheet's display rounding from an edit; more in
+// display_rounding.h.
 #include "edits/display_rounding.h"
 
 #include <cmath>

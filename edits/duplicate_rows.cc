@@ -1,3 +1,5 @@
+// Two rows of one file for the same object, as a sorted or copied sheet holds
+// them; more in duplicate_rows.h.
 #include "edits/duplicate_rows.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Rows that carry edits, whatever file they came from (a CSV saved by a
+// spreadsheet, a JSON array from a script); more in edit_rows.h.
 #include "edits/edit_rows.h"
 
 #include <cmath>

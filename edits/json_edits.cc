@@ -1,3 +1,5 @@
+// Edits read from a JSON array in plaxit-list --json's form; more in
+// json_edits.h.
 #include "edits/json_edits.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// How the text of a number cell in a file of edits reads as a number where it
+// differs from what plaxit-list writes; more in number_cells.h.
 #include "edits/number_cells.h"
 
 namespace plaxit {

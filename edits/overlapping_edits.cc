@@ -1,3 +1,4 @@
+// Edits of objects that overlap; more in overlapping_edits.h.
 #include "edits/overlapping_edits.h"
 
 #include <cstdint>

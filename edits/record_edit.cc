@@ -1,3 +1,6 @@
+// One change of one record, as plaxit-set takes it from its command line
+// (FIELD=VALUE, FIELD+=VALUE, FIELD-=VALUE) or from a row of a CSV; more in
+// record_edit.h.
 #include "edits/record_edit.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Telling a text cell that a spreadsheet re-encoded from one the user changed;
+// more in reencoded_cells.h.
 #include "edits/reencoded_cells.h"
 
 #include "records/record_csv.h"

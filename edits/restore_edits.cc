@@ -1,3 +1,5 @@
+// Objects set back to their values in an original copy of the level;
+// more in restore_edits.h.
 #include "edits/restore_edits.h"
 
 #include <algorithm>

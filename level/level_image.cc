@@ -1,3 +1,5 @@
+// The level image: one level file held whole for a run; more in
+// level_image.h.
 #include "level/level_image.h"
 
 #include <algorithm>

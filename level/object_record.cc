@@ -1,3 +1,5 @@
+// Object records: the one piece of the level format that plaxit edits;
+// more in object_record.h.
 #include "level/object_record.h"
 
 #include <cstring>

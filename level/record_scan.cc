@@ -1,3 +1,5 @@
+// The records of a level image in the order plaxit's review walk shows them;
+// more in record_scan.h.
 #include "level/record_scan.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Finding the zero bytes that end the texts of a level image; more in
+// text_end.h.
 #include "level/text_end.h"
 
 #include <cstring>

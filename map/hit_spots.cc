@@ -1,3 +1,4 @@
+// Where the pointer finds each mark of the map's SVG; more in hit_spots.h.
 #include "map/hit_spots.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A record's hover text; more in hover_text.h.
 #include "map/hover_text.h"
 
 #include "text/number_text.h"

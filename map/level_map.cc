@@ -1,3 +1,5 @@
+// The map of a level's object records, as plain data for a document to draw
+// (see svg_map.h); more in level_map.h.
 #include "map/level_map.h"
 
 #include <algorithm>

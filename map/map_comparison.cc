@@ -1,3 +1,5 @@
+// What changed between two versions of a level, as a map shows it; more in
+// map_comparison.h.
 #include "map/map_comparison.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The part of a level's plane that plaxit-map shows, and where a position lands
+// on the map; more in map_view.h.
 #include "map/map_view.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The page's data: the level as the page's script reads it; more in
+// page_data.h.
 #include "map/page_data.h"
 
 #include <charconv>

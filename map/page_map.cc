@@ -1,3 +1,5 @@
+// Writing plaxit-map's page, one HTML file around its data; more in
+// page_map.h.
 #include "map/page_map.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// A level's text as it reaches the page; more in page_text.h.
 #include "map/page_text.h"
 
 #include "text/utf8_text.h"

@@ -1,3 +1,4 @@
+// Which room gets which colour on a map; more in room_colours.h.
 #include "map/room_colours.h"
 
 #include <algorithm>

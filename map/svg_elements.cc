@@ -1,3 +1,5 @@
+// The elements the map's SVG is made of, as the drawing and its legend both
+// write them; more in svg_elements.h.
 #include "map/svg_elements.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The legend beside the map's plot; more in svg_legend.h.
 #include "map/svg_legend.h"
 
 #include <algorithm>

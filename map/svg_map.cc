@@ -1,3 +1,5 @@
+// Writing plaxit-map's map as an SVG document, from plain data; more in
+// svg_map.h.
 #include "map/svg_map.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How the map's SVG looks; more in svg_style.h.
 #include "map/svg_style.h"
 
 #include "map/map_colours.h"

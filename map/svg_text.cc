@@ -1,3 +1,4 @@
+// A text as the map's SVG shows it; more in svg_text.h.
 #include "map/svg_text.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// plaxit-list: the objects of a level file, one a line; more in
+// list_program.h.
 #include "programs/list_program.h"
 
 #include <optional>

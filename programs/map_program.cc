@@ -1,3 +1,5 @@
+// plaxit-map: every object of a level file drawn from above; more in
+// map_program.h.
 #include "programs/map_program.h"
 
 #include <cstdint>

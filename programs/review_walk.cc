@@ -1,3 +1,5 @@
+// The review walk: plaxit going object by object through a level; more in
+// review_walk.h.
 #include "programs/review_walk.h"
 
 #include <optional>

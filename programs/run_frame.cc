@@ -1,3 +1,4 @@
+// The run frame: the order of one run of plaxit; more in run_frame.h.
 #include "programs/run_frame.h"
 
 #include <optional>

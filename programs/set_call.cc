@@ -1,3 +1,4 @@
+// plaxit-set's command line; more in set_call.h.
 #include "programs/set_call.h"
 
 #include <charconv>

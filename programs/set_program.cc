@@ -1,3 +1,5 @@
+// plaxit-set: what it shows, and the flow of one call from its command
+// line to the save; more in set_program.h.
 #include "programs/set_program.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The columns in which plaxit-list and plaxit-set show a record, and in which
+// the CSV and JSON forms carry it, defined once; more in record_columns.h.
 #include "records/record_columns.h"
 
 #include <cstdint>

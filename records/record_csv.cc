@@ -1,3 +1,5 @@
+// Records as CSV for spreadsheets, in the columns of kColumns; more in
+// record_csv.h.
 #include "records/record_csv.h"
 
 #include <algorithm>

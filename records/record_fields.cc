@@ -1,3 +1,6 @@
+// The fields of an object record that the programs show and change, by the
+// names that plaxit-set takes and that the CSV and JSON columns carry; more in
+// record_fields.h.
 #include "records/record_fields.h"
 
 #include "text/number_text.h"

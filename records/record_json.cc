@@ -1,3 +1,4 @@
+// Records as JSON for scripts and jq; more in record_json.h.
 #include "records/record_json.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The table of records that plaxit-list and plaxit-set show on a console; more
+// in record_table.h.
 #include "records/record_table.h"
 
 #include <algorithm>

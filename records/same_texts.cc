@@ -1,3 +1,5 @@
+// Telling which of many level texts are equal, in time in line with their bytes
+// where they overlap; more in same_texts.h.
 #include "records/same_texts.h"
 
 #include <algorithm>

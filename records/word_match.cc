@@ -1,3 +1,5 @@
+// Finding a word in a record's texts, as plaxit-list and plaxit-map filter
+// records; more in word_match.h.
 #include "records/word_match.h"
 
 namespace plaxit {

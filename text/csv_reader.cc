@@ -1,3 +1,4 @@
+// Reads CSV text row by row; more in csv_reader.h.
 #include "text/csv_reader.h"
 
 #include <algorithm>

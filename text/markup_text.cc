@@ -1,3 +1,4 @@
+// Text escaped for markup; more in markup_text.h.
 #include "text/markup_text.h"
 
 namespace plaxit {

@@ -1,3 +1,5 @@
+// How the position and rotation numbers are shown to the user and read from the
+// user's answers; more in number_text.h.
 #include "text/number_text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SHA-256 (FIPS 180-4), small and self-contained, for the records'
+// fingerprints; more in sha256.h.
 #include "text/sha256.h"
 
 #include <bit>

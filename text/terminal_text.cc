@@ -1,3 +1,4 @@
+// The rule for what may reach a terminal; more in terminal_text.h.
 #include "text/terminal_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading text that people and their tools write; more in text_input.h.
 #include "text/text_input.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Level texts as Unicode text; more in utf8_text.h.
 #include "text/utf8_text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of the pause at the end of a run that keeps a console window open
+// (cli/closing_pause.h).
 #include "cli/closing_pause.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// Tests of reading a companion program's command line in the manner of common
+// console tools (cli/command_line.h).
 #include "cli/command_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of edits read from a CSV (edits/csv_edits.h).
 #include "edits/csv_edits.h"
 
 #include <sstream>

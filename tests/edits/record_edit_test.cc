@@ -1,3 +1,5 @@
+// Tests of one change of one record, and how it applies
+// (edits/record_edit.h).
 #include "edits/record_edit.h"
 
 #include <bit>

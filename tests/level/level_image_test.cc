@@ -1,3 +1,4 @@
+// Tests of the level image (level/level_image.h).
 #include "level/level_image.h"
 
 #include <filesystem>

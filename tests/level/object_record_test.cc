@@ -1,3 +1,4 @@
+// Tests of object records (level/object_record.h).
 #include "level/object_record.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the records of a level image in the order plaxit's review walk shows
+// them (level/record_scan.h).
 #include "level/record_scan.h"
 
 #include <random>

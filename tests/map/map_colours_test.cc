@@ -1,3 +1,4 @@
+// Tests of the colours the map and the page draw with (map/map_colours.h).
 #include "map/map_colours.h"
 
 #include <cmath>

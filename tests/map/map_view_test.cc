@@ -1,3 +1,5 @@
+// Tests of the part of a level's plane that plaxit-map shows, and where a
+// position lands on the map (map/map_view.h).
 #include "map/map_view.h"
 
 #include <algorithm>

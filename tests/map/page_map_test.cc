@@ -1,3 +1,4 @@
+// Tests of writing plaxit-map's page (map/page_map.h).
 #include "map/page_map.h"
 
 #include <string>

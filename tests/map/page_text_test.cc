@@ -1,3 +1,4 @@
+// Tests of a level's text as it reaches the page (map/page_text.h).
 #include "map/page_text.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Tests of writing plaxit-map's map as an SVG document, from plain data
+// (map/svg_map.h).
 #include "map/svg_map.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Tests of a text as the map's SVG shows it (map/svg_text.h).
 #include "map/svg_text.h"
 
 #include <string>

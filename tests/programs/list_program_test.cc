@@ -1,3 +1,4 @@
+// Tests of plaxit-list (programs/list_program.h).
 #include "programs/list_program.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of plaxit-map (programs/map_program.h).
 #include "programs/map_program.h"
 #include "map/svg_map.h"
 

@@ -1,3 +1,4 @@
+// Tests of the review walk (programs/review_walk.h).
 #include "programs/review_walk.h"
 
 #include <charconv>

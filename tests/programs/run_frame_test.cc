@@ -1,3 +1,4 @@
+// Tests of the run frame (programs/run_frame.h).
 #include "programs/run_frame.h"
 
 #include <filesystem>

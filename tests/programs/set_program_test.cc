@@ -1,3 +1,4 @@
+// Tests of plaxit-set (programs/set_program.h).
 #include "programs/set_program.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Tests of records as CSV for spreadsheets (records/record_csv.h).
 #include "records/record_csv.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// Tests of telling which of many level texts are equal, in time in line with
+// their bytes where they overlap (records/same_texts.h).
 #include "records/same_texts.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Tests of finding a word in a record's texts, as plaxit-list and plaxit-map
+// filter records (records/word_match.h).
 #include "records/word_match.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// Tests of reading CSV text row by row (text/csv_reader.h).
 #include "text/csv_reader.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of text escaped for markup (text/markup_text.h).
 #include "text/markup_text.h"
 
 #include <string>

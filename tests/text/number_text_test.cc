@@ -1,3 +1,5 @@
+// Tests of how the position and rotation numbers are shown to the user and read
+// from the user's answers (text/number_text.h).
 #include "text/number_text.h"
 
 #include <cmath>

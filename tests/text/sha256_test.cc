@@ -1,3 +1,4 @@
+// Tests of the SHA-256 digest (text/sha256.h).
 #include "text/sha256.h"
 
 #include <string>

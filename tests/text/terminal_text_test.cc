@@ -1,3 +1,4 @@
+// Tests of the rule for what may reach a terminal (text/terminal_text.h).
 #include "text/terminal_text.h"
 
 #include <gtest/gtest.h>

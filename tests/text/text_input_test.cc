@@ -1,3 +1,4 @@
+// Tests of reading text that people and their tools write (text/text_input.h).
 #include "text/text_input.h"
 
 #include <istream>

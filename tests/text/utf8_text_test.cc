@@ -1,3 +1,4 @@
+// Tests of level texts as Unicode text (text/utf8_text.h).
 #include "text/utf8_text.h"
 
 #include <gtest/gtest.h>
