@@ -3,6 +3,7 @@
 #                        plaxit-map)
 #   make run [LEVEL=f]   build it and start it on a level file
 #   make test            build and run the whole test suite
+#                        (both install the Debian packages they need first)
 #   make install PREFIX=/some/dir
 #   make test-asan       the whole suite under ASan and UBSan (clang)
 #   make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
@@ -26,7 +27,10 @@ FUZZERS := review_walk object_record csv_reader edits
 
 all: release
 
+# Each build first installs the Debian packages it needs where they are
+# missing (setup/packages.sh says what it installs, or how to).
 release:
+	@sh setup/packages.sh run
 	cmake --preset release
 	cmake --build --preset release
 
@@ -34,6 +38,7 @@ run: release
 	./build/release/plaxit "$(LEVEL)"
 
 test:
+	@sh setup/packages.sh test
 	cmake --preset dev
 	cmake --build --preset dev
 	ctest --preset dev
