@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "edits/display_rounding.h"
 #include "edits/number_cells.h"
 #include "records/record_columns.h"
 #include "text/csv_reader.h"
@@ -57,53 +56,16 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   return true;
 }
 
-// The first pass: the columns whose number cells all show one count of
-// decimals, with a padding zero somewhere (a number format).
-void findFormattedColumns(std::string_view csv, const Layout& layout, EditReading* reading) {
-  struct Seen {
-    std::optional<int> decimals;
-    bool mixed = false;
-    bool padded = false;
-  };
-  Seen seen[kColumnCount];
-  CsvReader reader(csv);
-  CsvRowShape shape;
-  std::string err;
-  // The header: the first pass wants no more of it.
-  (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
-  while (reader.next(
-      [&](std::size_t index, std::string_view cell) {
-        for (const auto& [position, column] : layout.known) {
-          if (position != index || kColumns[column].field == nullptr ||
-              kColumns[column].field->kind == FieldKind::kRoom || cell.empty())
-            continue;
-          Seen& s = seen[column];
-          const std::string text = withFullStop(cell);
-          const std::optional<int> decimals = shownDecimals(text);
-          if (!decimals || (s.decimals && *s.decimals != *decimals)) s.mixed = true;
-          s.decimals = decimals;
-          s.padded = s.padded || hasPaddingZero(text);
-        }
-      },
-      &shape, &err)) {
-  }
-  for (std::size_t column = 0; column < kColumnCount; ++column)
-    if (!seen[column].mixed && seen[column].padded)
-      reading->column_decimals[column] = seen[column].decimals;
-}
-
 }  // namespace
 
 bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
-                  bool as_written, EditsRead* read, std::string* err) {
+                  RoundedCells rounded, EditsRead* read, std::string* err) {
   CsvReader reader(csv);
   Layout layout;
   if (!readLayout(reader, &layout, err)) return false;
 
   EditReading reading;
-  reading.as_written = as_written;
-  reading.general_form = true;
-  if (!as_written) findFormattedColumns(csv, layout, &reading);
+  reading.rounded = rounded;
 
   EditRowReader rows(records, reading);
   EditRow row;

@@ -95,24 +95,14 @@ bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const Col
   }
   if (sameFieldValue(value, stored)) return true;
 
-  if (!reading_.as_written && !cell.number && std::isfinite(value)) {
+  if (!cell.number && reading_.rounded != RoundedCells::kAsWritten) {
     double exact = 0;
     std::string reason;
     (void)parseNumber(text, &exact, &reason);  // read as a float above, so it reads
-    const std::optional<int>& decimals =
-        reading_.column_decimals[static_cast<std::size_t>(column.column)];
-    if (decimals && shownDecimals(text) == decimals && roundsTo(exact, stored, *decimals)) {
-      ++rounded_to_decimals_[*decimals];
-      return true;
-    }
-    if (reading_.general_form && isGeneralForm(text, exact, stored)) {
-      ++rounded_general_;
-      return true;
-    }
-    // A record inside another: its "numbers" are often bytes of the other's
-    // texts, which no one edits to a value this close.
-    if (found.inside != 0 && roundsAtOwnPrecision(text, exact, stored)) {
-      ++rounded_inside_;
+    if (mayBeDisplayRounding(text, exact, stored)) {
+      // Refused or kept: in either case no edit.
+      rounded_.add(edit->source + ": " + shown(cell.text) + " (the level has " +
+                   shortestNumber(stored) + ")");
       return true;
     }
   }
@@ -195,26 +185,27 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
                      err))
     return false;
 
+  if (rounded_.count != 0 && reading_.rounded == RoundedCells::kRefuse) {
+    const bool one = rounded_.count == 1;
+    *err = plural(rounded_.count, "number cell", "number cells") +
+           " may be display rounding (the level's value rounded to the digits the cell "
+           "shows, as a spreadsheet saves a formatted or narrow column) or " +
+           (one ? "an edit" : "edits");
+    for (const std::string& named : rounded_.named) *err += "\n" + named;
+    if (rounded_.count > rounded_.named.size())
+      *err += "\nand " + std::to_string(rounded_.count - rounded_.named.size()) + " more";
+    *err += std::string("\nrun again with --keep-rounded to leave ") + (one ? "it" : "them") +
+            " as the level has " + (one ? "it" : "them") + ", or with --as-written to apply " +
+            (one ? "it" : "them") + " as typed";
+    return false;
+  }
   read->edits = std::move(edits_);
-  // What was done with them, for `count` cells.
-  auto left = [](std::size_t count) {
-    return std::string(count == 1 ? ": it was left unchanged" : ": they were left unchanged") +
-           "; --as-written applies " + (count == 1 ? "it" : "them");
-  };
-  for (const auto& [decimals, count] : rounded_to_decimals_)
-    read->notes.push_back(plural(count, "cell holds", "cells hold") +
-                          " the level's values rounded to " +
-                          plural(static_cast<std::size_t>(decimals), "decimal", "decimals") +
-                          ", as a spreadsheet's number format writes them" + left(count));
-  if (rounded_general_ != 0)
-    read->notes.push_back(plural(rounded_general_, "cell holds", "cells hold") +
-                          " the level's values rounded to 11 characters, as a spreadsheet's "
-                          "General format writes them" + left(rounded_general_));
-  if (rounded_inside_ != 0)
-    read->notes.push_back(plural(rounded_inside_,
-                                 "cell of an object that lies inside another holds its value",
-                                 "cells of objects that lie inside others hold their values") +
-                          " rounded as shown" + left(rounded_inside_));
+  if (rounded_.count != 0)
+    read->notes.push_back(plural(rounded_.count, "number cell", "number cells") +
+                          " that may be display rounding " +
+                          (rounded_.count == 1 ? "was" : "were") + " left as the level has " +
+                          (rounded_.count == 1 ? "it" : "them") + " (--keep-rounded), the first at " +
+                          rounded_.named.front());
   if (older_fingerprints_)
     read->notes.push_back(
         "warning: the fingerprints are of an older plaxit-list; they were checked, but list "

@@ -5,8 +5,12 @@
 // A row names its record by number and may carry any of the columns of
 // kColumns. A number or room cell is a change only when it differs from the
 // level: neither the very text plaxit-list writes for the stored value, nor
-// a number equal to it, nor (unless the reading is as written) the stored
-// value as a spreadsheet rounds it for display (edits/display_rounding.h).
+// a number that reads as the same float. A number cell of a CSV that reads
+// as another float but is the stored value rounded to the digits it shows
+// may be a spreadsheet's display rounding or an edit: nothing tells which,
+// so the reading says what such cells become (RoundedCells), and without
+// that a file holding any is refused, naming them. JSON numbers are exact:
+// none of them counts as rounding.
 // The fingerprint is the guard that the row still describes the record:
 // where it matches, the label and type cells are not compared (a
 // spreadsheet may re-type them: 1e5 as 100000); a file without fingerprints
@@ -19,7 +23,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,23 +48,40 @@ struct EditRow {
   }
 };
 
+// What a CSV's number cells that may be display rounding become.
+enum class RoundedCells {
+  kRefuse,     // none may stand: the file is refused, naming them
+  kAsWritten,  // edits, as typed (--as-written)
+  kKeep,       // left as the level has them (--keep-rounded)
+};
+
+// The form of the file the rows come from.
+enum class EditFile { kCsv, kJson };
+
 struct EditReading {
-  // Every cell as written: no display rounding is recognised.
-  bool as_written = false;
-  // A cell that shows the level's value with a number format of this many
-  // decimals is display rounding, one entry per column of kColumns (set by
-  // the CSV reader where a whole column shows one count of decimals).
-  std::optional<int> column_decimals[std::size(kColumns)];
-  // Excel's General form is display rounding (a spreadsheet wrote the file).
-  bool general_form = false;
+  EditFile file = EditFile::kCsv;
+  RoundedCells rounded = RoundedCells::kRefuse;  // for a CSV
 };
 
 // What a file's rows amount to.
 struct EditsRead {
   std::vector<RecordEdit> edits;  // in the order of the rows
-  // Lines for the user: cells left unchanged as display rounding, older
-  // fingerprints.
+  // Lines for standard error, which -q does not hide: cells left as the
+  // level has them, older fingerprints.
   std::vector<std::string> notes;
+};
+
+// Cells of one kind that the user is told of: how many, and the first few
+// as messages name them.
+struct CellTally {
+  static constexpr std::size_t kNamed = 5;
+  std::size_t count = 0;
+  std::vector<std::string> named;  // "line 5, column ry: '9.03307E+11' (the level has ...)"
+
+  void add(std::string named_cell) {
+    if (named.size() < kNamed) named.push_back(std::move(named_cell));
+    ++count;
+  }
 };
 
 // Reads rows one at a time, then checks them together.
@@ -77,7 +97,10 @@ class EditRowReader {
   [[nodiscard]] bool read(EditRow& row, std::string* err);
 
   // The edits of all rows read, and the notes. Returns false and sets *err
-  // when two rows for overlapping records write one byte two ways.
+  // when two rows for overlapping records write one byte two ways, or when
+  // cells that may be display rounding stand where the reading refuses
+  // them: then *err is several lines, split at '\n', the first the reason,
+  // the others the cells and the ways on.
   [[nodiscard]] bool finish(EditsRead* read, std::string* err);
 
  private:
@@ -96,9 +119,7 @@ class EditRowReader {
   EditReading reading_;
   std::vector<FirstRow> rows_of_record_;  // by record number
   std::vector<RecordEdit> edits_;
-  std::map<int, std::size_t> rounded_to_decimals_;  // cells, by decimals
-  std::size_t rounded_general_ = 0;
-  std::size_t rounded_inside_ = 0;
+  CellTally rounded_;  // cells that may be display rounding, not taken as edits
   bool older_fingerprints_ = false;
 };
 

@@ -81,7 +81,7 @@ bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& record
     return false;
   }
   EditReading reading;
-  reading.as_written = true;  // a script writes numbers in full
+  reading.file = EditFile::kJson;  // numbers in full: none is display rounding
   EditRowReader rows(records, reading);
   for (std::size_t i = 0; i < array.size(); ++i) {
     EditRow row;

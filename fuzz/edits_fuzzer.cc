@@ -1,6 +1,7 @@
 // Takes the fuzzer's input through the whole path of edits read from a
 // file: decoding (UTF-8, UTF-16 with or without a byte-order mark), CSV or
-// JSON rows (the first byte chooses, and whether cells count as written),
+// JSON rows (the first byte chooses, and what a CSV's cells that may be
+// display rounding become),
 // the checks against a small level whose records overlap, and the edits
 // applied. Checks what must hold for any input:
 //   - reading ends, with edits only for records of the level;
@@ -70,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text, err;
   if (!plaxit::decodedFileText(bytes, &text, &err)) return 0;
   plaxit::EditsRead read;
+  static constexpr plaxit::RoundedCells kRounded[] = {
+      plaxit::RoundedCells::kRefuse, plaxit::RoundedCells::kAsWritten, plaxit::RoundedCells::kKeep};
   const bool ok = mode == 3 ? plaxit::editsFromJson(text, records, &read, &err)
-                            : plaxit::editsFromCsv(text, records, mode == 1, &read, &err);
+                            : plaxit::editsFromCsv(text, records, kRounded[mode], &read, &err);
   if (!ok) {
     if (err.empty()) std::abort();
     return 0;
@@ -93,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   writer.finish();
   plaxit::EditsRead again;
-  if (!plaxit::editsFromCsv(csv.str(), now, true, &again, &err) || !again.edits.empty())
+  if (!plaxit::editsFromCsv(csv.str(), now, plaxit::RoundedCells::kRefuse, &again, &err) ||
+      !again.edits.empty())
     std::abort();
   again = plaxit::EditsRead();
   if (!plaxit::editsFromJson(json.str(), now, &again, &err) || !again.edits.empty())

@@ -23,7 +23,7 @@ using Rows = std::vector<std::vector<std::string>>;
 bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
                   std::vector<RecordEdit>* edits, std::string* err) {
   EditsRead read;
-  const bool ok = plaxit::editsFromCsv(csv, records, false, &read, err);
+  const bool ok = plaxit::editsFromCsv(csv, records, RoundedCells::kRefuse, &read, err);
   edits->insert(edits->end(), read.edits.begin(), read.edits.end());
   return ok;
 }

@@ -162,7 +162,7 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
   const struct {
     const char* how;
     std::string bytes;
-    const char* note;  // the first note, if any
+    const char* rounded;  // the refusal's first line, if any
   } cases[] = {
       {"LibreOffice en-US, default separators, labels re-typed",
        saved(shown(edited(comma, "500"), [](const std::string& c) { return c; }), ','), ""},
@@ -170,19 +170,19 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
        saved(shown(edited(semicolon, "500"), [](const std::string& c) { return c; }), ','),
        ""},
       {"Excel, General format", saved(shown(edited(comma, "500"), general), ','),
-       "2 cells hold the level's values rounded to 11 characters"},
+       "2 number cells may be display rounding"},
       {"Excel in a decimal-comma locale, General format",
        "\xEF\xBB\xBF" + saved(shown(edited(comma, "500"),
                                     [](const std::string& c) { return decimalComma(general(c)); }),
                               ';'),
-       "2 cells hold the level's values rounded to 11 characters"},
+       "2 number cells may be display rounding"},
       {"a number format of 2 decimals on every number column",
        saved(shown(edited(comma, "500.00"),
                    [](const std::string& c) {
                      return c == "nan" ? c : printed("%.2f", c);
                    }),
              ','),
-       "3 cells hold the level's values rounded to 2 decimals"},
+       "3 number cells may be display rounding"},
       {"TAB-separated UTF-8", saved(edited(comma, "500"), '\t'), ""},
       {"Unicode Text: UTF-16 with a byte-order mark, TAB-separated",
        utf16(saved(edited(comma, "500"), '\t'), true), ""},
@@ -193,19 +193,25 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
     SCOPED_TRACE(c.how);
     std::string text, err;
     ASSERT_TRUE(decodedFileText(c.bytes, &text, &err)) << err;
+    const bool rounded = *c.rounded != '\0';
+    // Asked: refused where any cell may be rounding, naming the cells.
     EditsRead read;
-    ASSERT_TRUE(editsFromCsv(text, level.records, false, &read, &err)) << err;
-    EXPECT_EQ("2 x=500;", describe(read.edits));
-    if (*c.note == '\0') {
-      EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+    EXPECT_EQ(!rounded, editsFromCsv(text, level.records, RoundedCells::kRefuse, &read, &err));
+    if (rounded) {
+      EXPECT_EQ(0u, err.find(c.rounded)) << err;
+      EXPECT_NE(std::string::npos, err.find("\nline ")) << err;
     } else {
-      ASSERT_FALSE(read.notes.empty());
-      EXPECT_EQ(0u, read.notes.front().find(c.note)) << read.notes.front();
+      EXPECT_EQ("2 x=500;", describe(read.edits));
     }
+    // Kept: the user's edit alone, and a note where cells were kept.
+    read = EditsRead();
+    ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kKeep, &read, &err)) << err;
+    EXPECT_EQ("2 x=500;", describe(read.edits));
+    EXPECT_EQ(rounded, !read.notes.empty());
     // As written, the rounded cells are edits too.
     read = EditsRead();
-    ASSERT_TRUE(editsFromCsv(text, level.records, true, &read, &err)) << err;
-    EXPECT_EQ(*c.note != '\0', read.edits.size() > 1) << describe(read.edits);
+    ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kAsWritten, &read, &err)) << err;
+    EXPECT_EQ(rounded, read.edits.size() > 1) << describe(read.edits);
   }
 }
 
@@ -264,7 +270,7 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
     SCOPED_TRACE(c.what);
     EditsRead read;
     std::string err;
-    const bool ok = editsFromCsv(c.csv, level.records, false, &read, &err);
+    const bool ok = editsFromCsv(c.csv, level.records, RoundedCells::kRefuse, &read, &err);
     if (*c.error == '\0') {
       EXPECT_TRUE(ok) << err;
       EXPECT_EQ("", describe(read.edits));
@@ -296,13 +302,13 @@ TEST(EditRowsTest, OverlappingRecordsMayNotWriteOneByteTwoWays) {
   const std::string header = "number,fingerprint,x,y,room\n";
   EditsRead read;
   std::string err;
-  EXPECT_TRUE(editsFromCsv(header + row(1, "9", "", "") + row(2, "", "8", ""), records, false,
-                           &read, &err))
+  EXPECT_TRUE(editsFromCsv(header + row(1, "9", "", "") + row(2, "", "8", ""), records,
+                           RoundedCells::kRefuse, &read, &err))
       << err;
   EXPECT_EQ("1 x=9;2 y=8;", describe(read.edits));
   read = EditsRead();
   EXPECT_FALSE(editsFromCsv(header + row(1, "", "", "gablegarden") + row(2, "", "8", ""),
-                            records, false, &read, &err));
+                            records, RoundedCells::kRefuse, &read, &err));
   EXPECT_EQ(0u, err.find("line 2 and line 3 change objects 1 and 2, which overlap, and write the "
                          "byte at offset 36 two ways"))
       << err;

@@ -10,10 +10,12 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import stat
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -158,8 +160,8 @@ class RoundTripTest(Folder):
         # separators (comma, semicolon and tab ticked): en-US keeps the comma
         # form; de-DE saves the semicolon form back separated by commas, its
         # decimal commas quoted. Labels that look like numbers come back as
-        # numbers. Then Excel's General format, a page's partial file, and
-        # UTF-16 without a byte-order mark.
+        # numbers. Then a page's partial file, and UTF-16 without a
+        # byte-order mark. (Number formats: SpreadsheetFormatsTest.)
         status, out, err = self.list("--csv", "dock.level")
         self.assertEqual((0, b""), (status, err))
         comma = strict_csv(out)
@@ -179,22 +181,11 @@ class RoundTripTest(Folder):
             rows[5][rows[0].index("x")] = cell
             return rows
 
-        def general(rows):
-            rows = [list(row) for row in rows]
-            for row in rows[1:]:
-                for i in range(header.index("x"), header.index("rz") + 1):
-                    value = float(row[i])
-                    if len(row[i]) > 11:
-                        row[i] = ("%.5E" % value) if abs(value) >= 1e11 else \
-                            ("%.8f" % value).rstrip("0")
-            return rows
-
         partial = [["number", "fingerprint", "x"]] + [
             [row[0], row[header.index("fingerprint")], row[x]] for row in comma[1:]]
         forms = {
             "libreoffice-en-US.csv": saved(edited(comma, "12")),
             "libreoffice-de-DE.csv": saved(edited(semicolon, "12")),
-            "excel-general.csv": saved(general(edited(comma, "12"))),
             "page.csv": saved(edited(partial, "12")),
             "cmd-u.csv": saved(edited(comma, "12"), "\t").decode().encode("utf-16-le"),
         }
@@ -209,11 +200,198 @@ class RoundTripTest(Folder):
                                                    "1 object changed (1 value)")), out)
                 self.assertEqual(read(self.path("by-arguments.level")),
                                  read(self.path("out.level")))
-        # As written, Excel's rounded cells are edits too.
-        status, out, err = self.set("--csv", "excel-general.csv", "--as-written", "-n",
-                                    "dock.level")
-        self.assertEqual(0, status, err)
-        self.assertNotIn(b"1 object changed (1 value)", out)
+
+
+def excel_general(text, width=11):
+    """A number cell as Excel's General format shows it in a column `width`
+    characters wide: plain with as many decimals as fit, else in exponent
+    form ("9.03307E+11", and "2.3566E+14" when narrower)."""
+    value = float(text)
+    if value != value:
+        return text
+    def trimmed(cell):
+        mantissa, e, exponent = cell.partition("E")
+        if "." in mantissa:
+            mantissa = mantissa.rstrip("0").rstrip(".")
+        return mantissa + e + exponent
+    integer_digits = len("%d" % abs(value)) + (value < 0)
+    if integer_digits <= width and (abs(value) >= 1e-4 or value == 0):
+        return trimmed("%.*f" % (max(0, width - integer_digits - 1), value))
+    for decimals in range(width, -1, -1):
+        cell = trimmed("%.*E" % (decimals, value))
+        if len(cell) <= width:
+            return cell
+    raise ValueError(text)
+
+
+def number_format(python_format):
+    def show(text):
+        value = float(text)
+        return text if value != value else python_format % value
+    return show
+
+
+# What a spreadsheet saves for each number cell (x, y, z, rx, ry, rz).
+FORMATS = {
+    "as listed": lambda text: text,
+    "General, 11 characters": excel_general,
+    "General, 10 characters": lambda text: excel_general(text, 10),
+    "0": number_format("%.0f"),
+    "0.0": number_format("%.1f"),
+    "0.00": number_format("%.2f"),
+    "0.00E+00": number_format("%.2E"),
+}
+
+
+class SpreadsheetFormatsTest(Folder):
+    """The CSV saved back as spreadsheets save it under each number format:
+    every call ends with exactly the user's edit applied, or with nothing
+    written and the cells that may be display rounding named; then
+    --keep-rounded applies exactly the edit, and --as-written the rounded
+    cells too."""
+
+    def listed(self, level):
+        status, out, err = self.list("--csv", level)
+        self.assertEqual((0, b""), (status, err))
+        return strict_csv(out)
+
+    def saved_as(self, rows, show, edit, rows_formatted=None, line_end="\r\n",
+                 encoding="utf-8"):
+        """`rows` with `show` on the number cells (of the objects in
+        `rows_formatted`, all when None) and the edit (number, column,
+        value) typed into the sheet, as the format shows it."""
+        header = rows[0]
+        numbers = range(header.index("x"), header.index("rz") + 1)
+        out = [header]
+        for row in rows[1:]:
+            row = list(row)
+            if rows_formatted is None or int(row[0]) in rows_formatted:
+                for i in numbers:
+                    row[i] = show(row[i])
+            if row[0] == str(edit[0]):
+                row[header.index(edit[1])] = show(edit[2])
+            out.append(row)
+        text = io.StringIO(newline="")
+        csv.writer(text, lineterminator=line_end).writerows(out)
+        return text.getvalue().encode(encoding)
+
+    def set(self, *args, answers=b""):
+        """As Folder.set, without the warning that an edited object lies
+        inside another."""
+        status, out, err = super().set(*args, answers=answers)
+        return status, out, b"".join(line for line in err.splitlines(True)
+                                     if b" lies inside object " not in line)
+
+    def check(self, level, data, edit, rounded, edit_may_be_rounding=False):
+        """Applies `data` to `level`: refused naming `rounded` cells (None:
+        some) unless 0, then --keep-rounded (applies the edit) and
+        --as-written (applies more). An edit that may itself be rounding is
+        kept out by the first, and alone applied by the second."""
+        write(self.path("edited.csv"), data)
+        for name in ("out.level", "by-arguments.level"):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        status, _, err = self.set("-q", "-o", "by-arguments.level", level, str(edit[0]),
+                                  "%s=%s" % (edit[1], edit[2]))
+        self.assertEqual((0, b""), (status, err))
+        status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level", level)
+        if rounded == 0:
+            self.assertEqual((0, b"", b""), (status, out, err))
+            self.assertEqual(read(self.path("by-arguments.level")), read(self.path("out.level")))
+            return
+        self.assertEqual((2, b""), (status, out), err)
+        self.assertFalse(os.path.exists(self.path("out.level")))
+        message = err.decode().splitlines()
+        self.assertTrue(message[0].startswith("plaxit-set: edited.csv: "), message[0])
+        count = int(message[0].split(": ")[2].split(" ")[0])
+        self.assertIn(" may be display rounding ", message[0])
+        self.assertTrue(message[0].endswith("; nothing was written"), message[0])
+        if rounded is not None:
+            self.assertEqual(rounded, count, message[0])
+        # Each named cell is one of the file whose text differs from the
+        # level's value, and is named with that value.
+        sheet = list(csv.reader(io.StringIO(data.decode("utf-8", "replace"), newline="")))
+        listed_rows = self.listed(level)
+        listed = {row[0]: row for row in listed_rows}
+        header = sheet[0]
+        named = message[1:1 + min(count, 5)]
+        for line in named:
+            where, cell, level_value = re.fullmatch(
+                r"plaxit-set: line (\d+), column (\w+): '([^']*)' \(the level has ([^)]*)\)",
+                line).group(1, 2, 3), None, None
+            number, column = int(where[0]), where[1]
+            row = sheet[number - 1]
+            self.assertEqual(row[header.index(column)], where[2], line)
+            value = listed[row[header.index("number")]][listed_rows[0].index(column)]
+            self.assertIn("(the level has %s)" % value, line)
+            self.assertNotEqual(where[2], value, line)
+        if count > 5:
+            self.assertEqual("plaxit-set: and %d more" % (count - 5), message[6])
+        self.assertEqual("plaxit-set: run again with --keep-rounded to leave %s as the level has "
+                         "%s, or with --as-written to apply %s as typed" %
+                         (("it",) * 3 if count == 1 else ("them",) * 3), message[-1])
+
+        status, out, err = self.set("-q", "--csv", "edited.csv", "--keep-rounded", "-o",
+                                    "out.level", level)
+        self.assertEqual((0, b""), (status, out))
+        self.assertIn(b"that may be display rounding", err)
+        self.assertIn(b"left as the level has", err)
+        self.assertEqual(read(self.path(level if edit_may_be_rounding else "by-arguments.level")),
+                         read(self.path("out.level")))
+        status, out, err = self.set("-q", "--csv", "edited.csv", "--as-written", "-o",
+                                    "out.level", level)
+        self.assertEqual((0, b"", b""), (status, out, err))
+        self.assertEqual(edit_may_be_rounding,
+                         read(self.path("by-arguments.level")) == read(self.path("out.level")))
+
+    def test_the_example_level_under_every_number_format(self):
+        rows = self.listed("dock.level")
+        # format, objects formatted (None: all), cells that may be rounding.
+        cases = [
+            ("as listed", None, 0),
+            ("General, 11 characters", None, 2),   # object 4's ry and rz
+            ("General, 10 characters", None, 2),
+            ("0", None, 8),
+            ("0.0", None, 5),
+            ("0.00", None, 3),
+            ("0.00E+00", None, 8),
+            ("0.0", {1, 2}, 0),                    # on two rows only: nothing to round
+            ("0.00", {3, 4}, 2),
+        ]
+        for name, formatted, rounded in cases:
+            with self.subTest(name, formatted=formatted):
+                data = self.saved_as(rows, FORMATS[name], (5, "y", "500"), formatted)
+                self.check("dock.level", data, (5, "y", "500"), rounded)
+        # Excel's other CSV types: ANSI, Macintosh (CR), MS-DOS; numbers alike.
+        for line_end, encoding in (("\r\n", "cp1252"), ("\r", "mac_roman"), ("\r\n", "cp850")):
+            with self.subTest("General, 10 characters", encoding=encoding):
+                data = self.saved_as(rows, FORMATS["General, 10 characters"], (5, "y", "500"),
+                                     line_end=line_end, encoding=encoding)
+                self.check("dock.level", data, (5, "y", "500"), 2)
+        # An object inside another: its real edit is applied like any other,
+        # and a cell within half a unit of its last digit is asked about.
+        with self.subTest("inside another"):
+            data = self.saved_as(rows, FORMATS["as listed"], (4, "x", "12"))
+            self.check("dock.level", data, (4, "x", "12"), 0)
+            fingerprint = rows[4][rows[0].index("fingerprint")]
+            data = ("number,fingerprint,x\r\n4,%s,194\r\n" % fingerprint).encode()
+            self.check("dock.level", data, (4, "x", "194"), 1, edit_may_be_rounding=True)
+
+    def test_a_level_of_thousands_of_objects_under_every_number_format(self):
+        level = bytearray(subprocess.run(
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "make_map_level.py"), "/dev/stdout", "3000"],
+            stdout=subprocess.PIPE, check=True).stdout)
+        level[8 + 12:8 + 16] = struct.pack("<f", float("nan"))  # object 1's y
+        write(self.path("big.level"), bytes(level))
+        rows = self.listed("big.level")
+        self.assertEqual("nan", rows[1][rows[0].index("y")])
+        for name in FORMATS:
+            for formatted in (None, set(range(2, 60))):
+                with self.subTest(name, formatted=formatted):
+                    data = self.saved_as(rows, FORMATS[name], (100, "y", "500"), formatted)
+                    self.check("big.level", data, (100, "y", "500"),
+                               0 if name == "as listed" else None)
 
 
 class ChainedEditsTest(Folder):
