@@ -8,7 +8,7 @@
 #include "edits/number_cells.h"
 #include "edits/overlapping_edits.h"
 #include "edits/record_edit.h"
-#include "edits/reencoded_cells.h"
+#include "edits/text_cells.h"
 #include "records/record_csv.h"
 #include "text/number_text.h"
 #include "text/quoted_text.h"
@@ -32,7 +32,8 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 }  // namespace
 
-bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::string* err) {
+bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, bool* proven,
+                                   std::string* err) {
   auto differs = [&](Column column) {
     *err = row.where + ": object " + std::to_string(found.number) +
            " of the level is not what this row describes (its " + key(column) +
@@ -40,30 +41,73 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::
            "this one; list the level again and make the changes there";
     return false;
   };
-  bool fingerprint_holds = false;
+  *proven = false;
   if (const std::optional<EditCell>& fingerprint = row.cell(Column::kFingerprint)) {
     if (fingerprint->text == recordFingerprint(found)) {
-      fingerprint_holds = true;
+      *proven = true;
     } else if (fingerprint->text == olderFingerprint(found)) {
       older_fingerprints_ = true;  // covers neither offset nor label: those are checked
     } else {
       return differs(Column::kFingerprint);
     }
   }
-  for (Column column : {Column::kOffset, Column::kTag, Column::kLabel}) {
+  for (Column column : {Column::kOffset, Column::kTag}) {
     const std::optional<EditCell>& cell = row.cell(column);
-    if (!cell) continue;
-    if (column == Column::kLabel && fingerprint_holds) continue;
-    const std::string exported = csvCell(found, column);
-    if (cell->text == exported ||
-        (column == Column::kLabel &&
-         unguardedText(cell->text) == escapedText(found.record.label())))
-      continue;
-    if (column == Column::kLabel && isReencoded(cell->text, found.record.label())) {
-      *err = reencodedMessage(row.where, key(column), found.number);
+    if (cell && cell->text != csvCell(found, column)) return differs(column);
+  }
+  const std::optional<EditCell>& label = row.cell(Column::kLabel);
+  if (*proven || !label) return true;
+  switch (compareTextCell(label->text, recordText(found, Column::kLabel), guarded())) {
+    case TextCell::kSame:
+      return true;
+    case TextCell::kReencoded:
+      *err = row.where + ", column label: the file's encoding lost the text of object " +
+             std::to_string(found.number) + "'s label (" + std::string(kEncodingLost) +
+             "), so the row cannot be matched to it; " + std::string(kSaveAsUtf8);
       return false;
+    case TextCell::kDiffers:
+      break;
+  }
+  return differs(Column::kLabel);
+}
+
+bool EditRowReader::readTexts(EditRow& row, const FoundRecord& found, bool proven,
+                              std::vector<RecordEdit>* room, std::string* err) {
+  for (Column column : {Column::kLabel, Column::kRoom, Column::kType, Column::kName}) {
+    const std::optional<EditCell>& cell = row.cell(column);
+    // A label without a fingerprint proved the row: it is the level's.
+    if (!cell || (column == Column::kLabel && !proven)) continue;
+    const std::string_view text = recordText(found, column);
+    const std::string source = row.where + ", column " + key(column);
+    if (column == Column::kRoom && cell->text == kGableGarden && text != kGableGarden) {
+      std::string why;
+      if (!checkGableGarden(found.number, found.record, &why)) {
+        *err = source + ": " + why;
+        return false;
+      }
+      RecordEdit edit;
+      edit.number = found.number;
+      edit.field = &kRoomField;
+      edit.source = source;
+      room->push_back(std::move(edit));
+      continue;
     }
-    return differs(column);
+    const std::string named = source + ": " + shown(cell->text) + " (the level has " +
+                              shown(escapedText(headOfText(text, 200))) + ")";
+    switch (compareTextCell(cell->text, text, guarded())) {
+      case TextCell::kSame:
+        break;
+      case TextCell::kReencoded:
+        texts_reencoded_.add(named);
+        break;
+      case TextCell::kDiffers:
+        if (column == Column::kRoom && !proven) {
+          *err = source + ": " + shown(cell->text) + ": " + std::string(kOnlyGableGarden);
+          return false;
+        }
+        texts_differ_.add(named);
+        break;
+    }
   }
   return true;
 }
@@ -126,39 +170,27 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
   }
   number = static_cast<int>(parsed);
   const FoundRecord& found = records_[static_cast<std::size_t>(number - 1)];
-  if (!checkDescribes(row, found, err)) return false;
+  bool proven = false;
+  if (!checkDescribes(row, found, &proven, err)) return false;
 
   const std::size_t begin = edits_.size();
+  std::vector<RecordEdit> room;
+  if (!readTexts(row, found, proven, &room, err)) return false;
   for (const ColumnInfo& column : kColumns) {
-    if (column.field == nullptr || !row.cell(column.column)) continue;
-    const std::string& given = row.cell(column.column)->text;
+    if (column.field == nullptr) continue;
+    if (column.field->kind == FieldKind::kRoom) {
+      // In the order of the columns plaxit-list writes.
+      for (RecordEdit& edit : room) edits_.push_back(std::move(edit));
+      continue;
+    }
+    if (!row.cell(column.column)) continue;
     RecordEdit edit;
     edit.number = number;
     edit.field = column.field;
     edit.source = row.where + ", column " + std::string(column.key);
-    if (column.field->kind == FieldKind::kRoom) {
-      if (given == csvCell(found, column.column) ||
-          unguardedText(given) == escapedText(found.record.room()))
-        continue;
-      if (isReencoded(given, found.record.room())) {
-        *err = reencodedMessage(row.where, column.key, number);
-        return false;
-      }
-      if (given != kGableGarden) {
-        *err = edit.source + ": " + shown(given) + ": " + std::string(kOnlyGableGarden);
-        return false;
-      }
-      std::string why;
-      if (!checkGableGarden(number, found.record, &why)) {
-        *err = edit.source + ": " + why;
-        return false;
-      }
-    } else {
-      bool changed = false;
-      if (!readNumber(row, found, column, &edit, &changed, err)) return false;
-      if (!changed) continue;
-    }
-    edits_.push_back(std::move(edit));
+    bool changed = false;
+    if (!readNumber(row, found, column, &edit, &changed, err)) return false;
+    if (changed) edits_.push_back(std::move(edit));
   }
 
   FirstRow& first = rows_of_record_[static_cast<std::size_t>(number)];
@@ -206,6 +238,24 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
                           (rounded_.count == 1 ? "was" : "were") + " left as the level has " +
                           (rounded_.count == 1 ? "it" : "them") + " (--keep-rounded), the first at " +
                           rounded_.named.front());
+  if (texts_differ_.count != 0) {
+    const bool one = texts_differ_.count == 1;
+    read->notes.push_back(plural(texts_differ_.count, "text cell differs", "text cells differ") +
+                          " from the level, " + (one ? "at " : "the first at ") +
+                          texts_differ_.named.front() +
+                          "; labels, types, names and rooms other than gablegarden cannot be "
+                          "changed, so " + (one ? "it was" : "they were") +
+                          " left as the level has " + (one ? "it" : "them"));
+  }
+  if (texts_reencoded_.count != 0) {
+    const bool one = texts_reencoded_.count == 1;
+    read->notes.push_back("the file's encoding lost the text of " +
+                          plural(texts_reencoded_.count, "cell", "cells") + " (" +
+                          std::string(kEncodingLost) + "), " + (one ? "at " : "the first at ") +
+                          texts_reencoded_.named.front() + "; " + (one ? "it was" : "they were") +
+                          " left as the level has " + (one ? "it" : "them") + "; " +
+                          std::string(kSaveAsUtf8));
+  }
   if (older_fingerprints_)
     read->notes.push_back(
         "warning: the fingerprints are of an older plaxit-list; they were checked, but list "

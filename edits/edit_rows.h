@@ -104,7 +104,17 @@ class EditRowReader {
   [[nodiscard]] bool finish(EditsRead* read, std::string* err);
 
  private:
-  bool checkDescribes(EditRow& row, const FoundRecord& found, std::string* err);
+  // Checks that `row` describes `found`: by its fingerprint, or without one
+  // by offset, tag and label. Sets *proven when a fingerprint holds that
+  // covers the label too.
+  bool checkDescribes(EditRow& row, const FoundRecord& found, bool* proven, std::string* err);
+  // Reads the text cells of a row that describes `found`: a room set to
+  // gablegarden becomes an edit in *room; any other text that differs is
+  // noted, where `proven`, or else refused (a room).
+  bool readTexts(EditRow& row, const FoundRecord& found, bool proven,
+                 std::vector<RecordEdit>* room, std::string* err);
+  // A CSV's texts may carry the guard quote against formulas; JSON's never.
+  bool guarded() const { return reading_.file == EditFile::kCsv; }
   bool readNumber(EditRow& row, const FoundRecord& found, const ColumnInfo& column,
                   RecordEdit* edit, bool* changed, std::string* err);
 
@@ -120,6 +130,8 @@ class EditRowReader {
   std::vector<FirstRow> rows_of_record_;  // by record number
   std::vector<RecordEdit> edits_;
   CellTally rounded_;  // cells that may be display rounding, not taken as edits
+  CellTally texts_differ_;     // text cells that differ from the level
+  CellTally texts_reencoded_;  // and those that differ only as an encoding makes them
   bool older_fingerprints_ = false;
 };
 

@@ -139,8 +139,6 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
       {2, "y", "ten", "line 3, column y: 'ten': it is not a number"},
       {2, "y", "1e39", "line 3, column y: '1e39': the number is too large for a float"},
       {2, "y", "", "line 3, column y: '': it is not a number"},
-      {2, "room", "hangar", "line 3, column room: 'hangar': the only room that can be set is "
-                            "gablegarden"},
       {1, "room", "gablegarden", "line 2, column room: object 1's room has 6 letters; only a "
                                  "room of 11 letters can become gablegarden"},
       {2, "number", "9", "line 3, column number: '9' is no object of the level (it has 5)"},

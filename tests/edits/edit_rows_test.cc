@@ -2,6 +2,7 @@
 // a small level whose texts and numbers provoke them: labels that look like
 // numbers, a type that runs into the numbers with a ';' and a TAB in it,
 // numbers longer than a spreadsheet shows.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -207,7 +208,9 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
     read = EditsRead();
     ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kKeep, &read, &err)) << err;
     EXPECT_EQ("2 x=500;", describe(read.edits));
-    EXPECT_EQ(rounded, !read.notes.empty());
+    EXPECT_EQ(rounded, std::any_of(read.notes.begin(), read.notes.end(), [](const auto& note) {
+                return note.find("may be display rounding") != std::string::npos;
+              }));
     // As written, the rounded cells are edits too.
     read = EditsRead();
     ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kAsWritten, &read, &err)) << err;
@@ -250,7 +253,7 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
          r[3][1] = "caf\xc3\x83\xc2\xa9";
          return saved(r, ',');
        }(),
-       "line 4, column label: the cell holds object 3's label re-encoded by a spreadsheet"},
+       "line 4, column label: the file's encoding lost the text of object 3's label"},
       {"a re-typed label, no fingerprint",
        [&] {
          Rows r = without_fingerprint;

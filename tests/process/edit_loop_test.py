@@ -394,6 +394,91 @@ class SpreadsheetFormatsTest(Folder):
                                0 if name == "as listed" else None)
 
 
+class TextCellsTest(Folder):
+    """Text cells that differ from the level: no edit, never blamed as one,
+    and never passed over in silence; a room that an encoding garbled is
+    named as such, with how to save the file instead."""
+
+    def test_texts_that_differ_are_named_and_left_as_the_level_has_them(self):
+        level = b"FHOU" + b"".join(example_record(
+            b"OBJE", b"box", (i, 0, 0, 0, 0, 0), room.encode(), b"crate_%d" % i)
+            for i, room in enumerate(["склад", "гараж", "hangar"]))
+        write(self.path("rooms.level"), level)
+        status, listed, err = self.list("--csv", "rooms.level")
+        self.assertEqual((0, b""), (status, err))
+        status, _, err = self.set("-q", "-o", "by-arguments.level", "rooms.level", "3", "x=7")
+        self.assertEqual((0, b""), (status, err))
+
+        rows = strict_csv(listed)
+        header = rows[0]
+
+        def saved(cells, encoding="utf-8", errors="strict", without=()):
+            changed = [list(row) for row in rows]
+            for number, column, text in cells:
+                changed[number][header.index(column)] = text
+            changed[3][header.index("x")] = "7"  # the user's real edit
+            keep = [i for i, name in enumerate(header) if name not in without]
+            text = io.StringIO(newline="")
+            csv.writer(text, lineterminator="\r\n").writerows(
+                [[row[i] for i in keep] for row in changed])
+            return text.getvalue().encode(encoding, errors)
+
+        mojibake = "склад".encode().decode("cp1251")
+        differ = ("plaxit-set: edited.csv: %s from the level, %s; labels, types, names and rooms "
+                  "other than gablegarden cannot be changed, so %s left as the level has %s")
+        lost = ("plaxit-set: edited.csv: the file's encoding lost the text of %s (letters read or "
+                "saved in a code page, not in UTF-8), %s; %s left as the level has %s; to keep "
+                "every letter, open the CSV as UTF-8 and save it as \"CSV UTF-8\" or "
+                "\"Unicode Text\"")
+        cases = [
+            ("a new label and type, fingerprint intact",
+             saved([(3, "label", "my crate"), (3, "type", "crate")]),
+             differ % ("2 text cells differ", "the first at line 4, column label: 'my crate' "
+                       "(the level has 'crate_2')", "they were", "them")),
+            ("a room other than gablegarden, fingerprint intact",
+             saved([(1, "room", "forest")]),
+             differ % ("1 text cell differs", "at line 2, column room: 'forest' (the level has "
+                       "'склад')", "it was", "it")),
+            ("Russian Excel's plain CSV: Windows-1251",
+             saved([], "cp1251"),
+             lost % ("2 cells", "the first at line 2, column room: 'ñêëàä' (the level has "
+                     "'склад')", "they were", "them")),
+            ("English Excel's plain CSV: Windows-1252, ? for the letters it lacks",
+             saved([], "cp1252", "replace"),
+             lost % ("2 cells", "the first at line 2, column room: '?????' (the level has "
+                     "'склад')", "they were", "them")),
+            ("opened as Windows-1251, saved as UTF-8",
+             saved([(1, "room", mojibake)]),
+             lost % ("1 cell", "at line 2, column room: '%s' (the level has 'склад')" % mojibake,
+                     "it was", "it")),
+        ]
+        for what, data, message in cases:
+            with self.subTest(what):
+                write(self.path("edited.csv"), data)
+                status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level",
+                                            "rooms.level")
+                self.assertEqual((0, b""), (status, out))
+                self.assertEqual(message, err.decode().rstrip("\n"))
+                self.assertEqual(read(self.path("by-arguments.level")),
+                                 read(self.path("out.level")))
+        # Without a fingerprint the label proves the row, and a room other
+        # than gablegarden is refused as before.
+        for what, data, message in [
+            ("a label that differs",
+             saved([(3, "label", "my crate")], without=("fingerprint",)),
+             "line 4: object 3 of the level is not what this row describes (its label differs)"),
+            ("a room that differs",
+             saved([(1, "room", "forest")], without=("fingerprint",)),
+             "line 2, column room: 'forest': the only room that can be set is gablegarden"),
+        ]:
+            with self.subTest(what):
+                write(self.path("edited.csv"), data)
+                status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level",
+                                            "rooms.level")
+                self.assertEqual((2, b""), (status, out))
+                self.assertIn(message.encode(), err)
+
+
 class ChainedEditsTest(Folder):
     def test_chained_calls_keep_every_edit(self):
         status, _, err = self.set("dock.level", "2", "y=10.5")
