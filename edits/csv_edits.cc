@@ -56,6 +56,26 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   return true;
 }
 
+// The first pass: the decimal mark that the file's number cells show.
+DecimalMark decimalMarkOf(std::string_view csv, const Layout& layout) {
+  DecimalMarkCount count;
+  CsvReader reader(csv);
+  CsvRowShape shape;
+  std::string err;
+  // The header: the first pass wants no more of it.
+  (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
+  while (reader.next(
+      [&](std::size_t index, std::string_view cell) {
+        for (const auto& [position, column] : layout.known)
+          if (position == index && kColumns[column].field != nullptr &&
+              kColumns[column].field->kind != FieldKind::kRoom)
+            count.see(cell);
+      },
+      &shape, &err)) {
+  }
+  return count.mark(reader.separator());
+}
+
 }  // namespace
 
 bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
@@ -66,6 +86,7 @@ bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
 
   EditReading reading;
   reading.rounded = rounded;
+  reading.mark = decimalMarkOf(csv, layout);
 
   EditRowReader rows(records, reading);
   EditRow row;

@@ -6,9 +6,10 @@
 // only number, fingerprint and the changed columns serves as well as the
 // whole list. The cells read as edit_rows.h says: `rounded` says what a
 // number cell that may be a spreadsheet's display rounding becomes. A cell in
-// Windows-1252 (Excel's "CSV") is read as the letters it stands for; a
-// decimal comma ("426,53595", in a ';' or TAB file, or quoted in a ','
-// file) as the decimal mark.
+// Windows-1252 (Excel's "CSV") is read as the letters it stands for. The
+// decimal mark is the one most number cells show (a comma in "426,53595",
+// as a ';' file or a ',' file with quoted cells may hold them), read in a
+// first pass (edits/number_cells.h).
 //
 // Memory: the text and one row's cells at a time, whatever the width of
 // the rows.

@@ -130,20 +130,36 @@ bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const Col
   } else if (const std::optional<float> special = noFiniteNumber(text)) {
     value = *special;
   } else {
-    text = withFullStop(text);
     std::string reason;
+    if (!numberText(cell.text, reading_.mark, &text, &reason)) {
+      *err = edit->source + ": " + shown(cell.text) + ": " + reason;
+      return false;
+    }
     if (!parseNumber(text, &value, &reason)) {
       *err = edit->source + ": " + shown(cell.text) + ": " + reason;
+      // No number at all (not one too large): a spreadsheet's text, date or
+      // error where a number was.
+      double any = 0;
+      if (!cell.text.empty() && !parseNumber(text, &any, &reason))
+        *err += "; " + languageHint(reading_.mark);
       return false;
     }
   }
   if (sameFieldValue(value, stored)) return true;
 
-  if (!cell.number && reading_.rounded != RoundedCells::kAsWritten) {
+  if (!cell.number && std::isfinite(value)) {
     double exact = 0;
     std::string reason;
     (void)parseNumber(text, &exact, &reason);  // read as a float above, so it reads
-    if (mayBeDisplayRounding(text, exact, stored)) {
+    if (isMarkReadAsGrouping(exact, stored)) {
+      *err = edit->source + ": " + shown(cell.text) + ": the level has " +
+             shortestNumber(stored) +
+             ", whose decimal mark a spreadsheet took for digit grouping; " +
+             languageHint(reading_.mark);
+      return false;
+    }
+    if (reading_.rounded != RoundedCells::kAsWritten &&
+        mayBeDisplayRounding(text, exact, stored)) {
       // Refused or kept: in either case no edit.
       rounded_.add(edit->source + ": " + shown(cell.text) + " (the level has " +
                    shortestNumber(stored) + ")");

@@ -10,7 +10,9 @@
 // may be a spreadsheet's display rounding or an edit: nothing tells which,
 // so the reading says what such cells become (RoundedCells), and without
 // that a file holding any is refused, naming them. JSON numbers are exact:
-// none of them counts as rounding.
+// none of them counts as rounding. A CSV's number cells are read in the
+// file's decimal mark, and those that a spreadsheet of another language
+// made text or misread are refused with a hint (edits/number_cells.h).
 // The fingerprint is the guard that the row still describes the record:
 // where it matches, the label and type cells are not compared (a
 // spreadsheet may re-type them: 1e5 as 100000); a file without fingerprints
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "edits/number_cells.h"
 #include "edits/record_edit.h"
 #include "level/record_scan.h"
 #include "records/record_columns.h"
@@ -60,7 +63,10 @@ enum class EditFile { kCsv, kJson };
 
 struct EditReading {
   EditFile file = EditFile::kCsv;
-  RoundedCells rounded = RoundedCells::kRefuse;  // for a CSV
+  // For a CSV: what cells that may be display rounding become, and the
+  // decimal mark of its numbers (edits/number_cells.h).
+  RoundedCells rounded = RoundedCells::kRefuse;
+  DecimalMark mark = DecimalMark::kFullStop;
 };
 
 // What a file's rows amount to.

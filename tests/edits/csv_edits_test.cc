@@ -174,7 +174,7 @@ TEST(CsvEditsTest, RowsThatCannotBeUsedAreRefusedByLineAndColumn) {
   // A huge cell is cut in the message.
   EXPECT_FALSE(editsFromCsv("number,x\n2," + std::string(100000, '9') + "x\n", records, &edits,
                             &err));
-  EXPECT_LT(err.size(), 120u) << err;
+  EXPECT_LT(err.size(), 300u) << err;
   // Texts read as plaxit-list wrote them: cells saved in Windows-1252
   // (Excel's "CSV"), and texts whose guard against formulas (plaxit-list
   // wrote the label =x as '=x) is gone, or stands where none was.

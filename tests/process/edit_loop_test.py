@@ -479,6 +479,87 @@ class TextCellsTest(Folder):
                 self.assertIn(message.encode(), err)
 
 
+class LanguagesTest(Folder):
+    """Number cells as spreadsheets of either decimal mark write them: digit
+    grouping read where it can mean one number only; a spreadsheet whose
+    language writes the other mark, which makes text, errors or grouping of
+    plaxit-list's numbers, refused with a hint to list the level in the
+    form that suits it."""
+
+    def test_number_cells_in_either_decimal_mark(self):
+        # Object 1's x is 13.125: a spreadsheet of the other mark reads it
+        # as 13125.
+        status, _, err = self.set("-q", "-o", "level", "dock.level", "1", "x=13.125")
+        self.assertEqual((0, b""), (status, err))
+        plain = strict_csv(self.list("--csv", "level")[1])
+        semicolon = list(csv.reader(io.StringIO(
+            self.list("--csv=semicolon", "level")[1].decode("utf-8-sig"), newline=""),
+            delimiter=";"))
+        header = plain[0]
+
+        def saved(rows, cells, delimiter=","):
+            rows = [list(row) for row in rows]
+            for number, column, cell in cells:
+                rows[number][header.index(column)] = cell
+            text = io.StringIO(newline="")
+            csv.writer(text, delimiter=delimiter, lineterminator="\r\n").writerows(rows)
+            return text.getvalue().encode()
+
+        to_semicolon = ("if the spreadsheet's language writes decimal commas (German, French), "
+                        "list the level with plaxit-list --csv=semicolon and open that file "
+                        "instead")
+        to_plain = ("if the spreadsheet's language writes full stops (English), list the level "
+                    "with plaxit-list --csv and open that file instead")
+        cases = [
+            # Grouping where it means one number only: applied.
+            ("1.000,00 in a decimal-comma file", saved(semicolon, [(5, "x", "1.000,00")], ";"),
+             ["5", "x=1000"]),
+            ("1.000.000 in a decimal-comma file", saved(semicolon, [(5, "x", "1.000.000")], ";"),
+             ["5", "x=1000000"]),
+            ("1,000.5 in a full-stop file", saved(plain, [(5, "x", "1,000.5")]),
+             ["5", "x=1000.5"]),
+            # What a spreadsheet of another language makes of the numbers.
+            ("German LibreOffice's #WERT! in plain --csv", saved(plain, [(2, "y", "#WERT!")]),
+             "line 3, column y: '#WERT!': it is not a number; " + to_semicolon),
+            ("a date", saved(plain, [(2, "y", "30.04.26")]),
+             "line 3, column y: '30.04.26': it is not a number; " + to_semicolon),
+            ("13.125 read as 13125", saved(plain, [(1, "x", "13125"), (5, "x", "12")]),
+             "line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet "
+             "took for digit grouping; " + to_semicolon),
+            ("13,125 read as 13125", saved(semicolon, [(1, "x", "13125")], ";"),
+             "line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet "
+             "took for digit grouping; " + to_plain),
+            ("a full stop in a decimal-comma file", saved(semicolon, [(5, "x", "12.5")], ";"),
+             "line 6, column x: '12.5': a full stop in a file whose numbers have decimal commas; "
+             + to_plain),
+            ("#N/A in a decimal-comma file", saved(semicolon, [(5, "x", "#N/A")], ";"),
+             "line 6, column x: '#N/A': it is not a number; " + to_plain),
+            ("1.000 in a decimal-comma file", saved(semicolon, [(5, "x", "1.000")], ";"),
+             "line 6, column x: '1.000': in a file whose numbers have decimal commas, this is "
+             "digit grouping (1000) or a full stop (1.000); write the number without digit "
+             "grouping"),
+        ]
+        for what, data, expected in cases:
+            with self.subTest(what):
+                write(self.path("edited.csv"), data)
+                for name in ("out.level", "by-arguments.level"):
+                    if os.path.exists(self.path(name)):
+                        os.remove(self.path(name))
+                status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level",
+                                            "level")
+                if isinstance(expected, str):
+                    self.assertEqual((2, b""), (status, out))
+                    self.assertEqual("plaxit-set: edited.csv: %s; nothing was written\n"
+                                     % expected, err.decode())
+                    self.assertFalse(os.path.exists(self.path("out.level")))
+                    continue
+                self.assertEqual((0, b"", b""), (status, out, err))
+                status, _, err = self.set("-q", "-o", "by-arguments.level", "level", *expected)
+                self.assertEqual((0, b""), (status, err))
+                self.assertEqual(read(self.path("by-arguments.level")),
+                                 read(self.path("out.level")))
+
+
 class ChainedEditsTest(Folder):
     def test_chained_calls_keep_every_edit(self):
         status, _, err = self.set("dock.level", "2", "y=10.5")

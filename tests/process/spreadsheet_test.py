@@ -102,7 +102,8 @@ class Calc:
 
     def edit(self, source, target, cells, number_format):
         """Opens `source` as the import dialog's defaults do, sets each
-        (object, column, value) of `cells` (a number, or a text), puts
+        (object, column, value) of `cells` (a number, a text, or a formula
+        that starts with =), puts
         `number_format` (a format code in the profile's language) on the
         x column, and saves the sheet to `target` as CSV."""
         document = self.desktop.loadComponentFromURL(
@@ -123,7 +124,9 @@ class Calc:
             for number, column, value in cells:
                 # Object N stands in row N: the header takes row 0.
                 cell = sheet.getCellByPosition(header.index(column), number)
-                if isinstance(value, str):
+                if isinstance(value, str) and value.startswith("="):
+                    cell.setFormula(value)  # in the API's own grammar, English
+                elif isinstance(value, str):
                     cell.setString(value)
                 else:
                     cell.setValue(value)
@@ -154,6 +157,29 @@ CASES = [
 ]
 
 
+HINT_SEMICOLON = (b"if the spreadsheet's language writes decimal commas (German, French), list "
+                  b"the level with plaxit-list --csv=semicolon and open that file instead")
+HINT_PLAIN = (b"if the spreadsheet's language writes full stops (English), list the level with "
+              b"plaxit-list --csv and open that file instead")
+# A form that does not suit the spreadsheet's language, on a level whose
+# object 1 has x = 13.125: locale, form, the cells changed, and what the
+# refusal says. German Calc reads plain --csv's 13.125 as 13125, 0.5 as
+# text (so a formula on it gives an error); English Calc reads
+# --csv=semicolon's 13,125 as 13125.
+LANGUAGE_CASES = [
+    ("de-DE", "--csv", [(5, "x", 12.0)],
+     b"line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet took "
+     b"for digit grouping; " + HINT_SEMICOLON),
+    # J4: object 3's z, 0.5, which German Calc took as text; the error is
+    # saved in English whatever the locale.
+    ("de-DE", "--csv", [(1, "x", "=J4+0.5")],
+     b"line 2, column x: '#VALUE!': it is not a number; " + HINT_SEMICOLON),
+    ("en-US", "--csv=semicolon", [(5, "x", 12.0)],
+     b"line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet took "
+     b"for digit grouping; " + HINT_PLAIN),
+]
+
+
 @unittest.skipIf(uno is None or not shutil.which("soffice"),
                  "needs libreoffice-calc-nogui and python3-uno")
 class LibreOfficeRoundTripTest(unittest.TestCase):
@@ -177,6 +203,8 @@ class LibreOfficeRoundTripTest(unittest.TestCase):
         return run(list(args), self.folder, program=support.ARGS.plaxit_set)
 
     def test_only_the_cells_changed_in_calc_change_the_level(self):
+        status, _, err = self.set("-q", "-o", "x13.level", "dock.level", "1", "x=13.125")
+        self.assertEqual((0, b""), (status, err))
         # One LibreOffice a locale: each start takes seconds.
         for profile in ("en-US", "de-DE"):
             with Calc(profile, self.folder) as calc:
@@ -187,6 +215,17 @@ class LibreOfficeRoundTripTest(unittest.TestCase):
                         calc.edit(self.listed(form), self.path("edited.csv"), cells,
                                   number_format)
                         self.check(arguments, rounded)
+                for locale, form, cells, refusal in LANGUAGE_CASES:
+                    if locale != profile:
+                        continue
+                    with self.subTest(locale=locale, form=form, cells=cells):
+                        calc.edit(self.listed(form, "x13.level"), self.path("edited.csv"),
+                                  cells, None)
+                        status, out, err = self.set("--csv", "edited.csv", "-o",
+                                                    "by-calc.level", "x13.level")
+                        self.assertEqual((2, b""), (status, out), err)
+                        self.assertIn(b"edited.csv: " + refusal + b"; nothing was written\n",
+                                      err)
 
     def check(self, arguments, rounded):
         for name in ("by-calc.level", "by-hand.level"):
