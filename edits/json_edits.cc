@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "edits/json_text.h"
 #include "text/number_text.h"
 #include "text/quoted_text.h"
 #include "text/utf8_text.h"
@@ -69,24 +70,56 @@ bool readElement(const Json& element, const std::string& where, EditRow* row,
 
 bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& records,
                    EditsRead* read, std::string* err) {
-  Json array;
-  try {
-    array = Json::parse(json);
-  } catch (const Json::exception& e) {
-    *err = std::string("not JSON: ") + e.what();
+  std::vector<JsonSpan> values;
+  std::size_t at = 0;
+  std::string what;
+  if (!jsonValues(json, &values, &at, &what)) {
+    *err = jsonPlace(json, at) + ": " + what;
     return false;
   }
-  if (!array.is_array()) {
-    *err = "the JSON is not an array of objects, as plaxit-list --json writes";
+  // One array, or objects one after another (jq's .[], JSON Lines), also
+  // none: what jq's .[] | select(...) writes when nothing is selected.
+  const char first = values.empty() ? '{' : json[values.front().begin];
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const char c = json[values[i].begin];
+    if (first == '{' && c == '{') continue;
+    *err = jsonPlace(json, values[i].begin) + ": " +
+           (first == '[' ? "more JSON after the array"
+                         : c == '[' ? "an array after an object" : "a value after an object") +
+           "; give one array, or objects one after another";
     return false;
+  }
+  if (first != '[' && first != '{') {
+    *err = jsonPlace(json, values.front().begin) +
+           ": the JSON is not an array of objects, as plaxit-list --json writes";
+    return false;
+  }
+  std::vector<Json> entries;
+  for (const JsonSpan& span : values) {
+    Json value;
+    try {
+      value = Json::parse(json.substr(span.begin, span.end - span.begin));
+    } catch (const Json::parse_error& e) {
+      // Checked above, so not expected; placed by the library's offset.
+      *err = jsonPlace(json, span.begin + (e.byte == 0 ? 0 : e.byte - 1)) +
+             ": JSON that plaxit-set cannot read";
+      return false;
+    } catch (const Json::exception&) {
+      *err = jsonPlace(json, span.begin) + ": JSON that plaxit-set cannot read";
+      return false;
+    }
+    if (first == '[')
+      entries = std::move(value.get_ref<Json::array_t&>());
+    else
+      entries.push_back(std::move(value));
   }
   EditReading reading;
   reading.file = EditFile::kJson;  // numbers in full: none is display rounding
   EditRowReader rows(records, reading);
-  for (std::size_t i = 0; i < array.size(); ++i) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
     EditRow row;
     row.where = "entry " + std::to_string(i + 1);
-    if (!readElement(array[i], row.where, &row, err)) return false;
+    if (!readElement(entries[i], row.where, &row, err)) return false;
     if (!row.cell(Column::kNumber)) {
       *err = row.where + ": no key number";
       return false;

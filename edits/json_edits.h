@@ -1,6 +1,9 @@
 // Applying a script's changes: a JSON array in plaxit-list --json's form
-// (as jq or any script passes it on) read into the edits that plaxit-set
-// makes, with the same rules as a CSV's rows (edit_rows.h).
+// (as jq or any script passes it on), or a stream of such objects one after
+// another (jq's .[], JSON Lines), read into the edits that plaxit-set
+// makes, with the same rules as a CSV's rows (edit_rows.h) but no CSV rule
+// for texts. JSON that cannot be read is named at its line and column
+// (json_text.h).
 //
 // Each element is an object with "number" and, optionally, "fingerprint",
 // any of the six numbers and "room". The other keys that plaxit-list

@@ -344,7 +344,14 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
        "error: entry 1 and entry 2 both stand for object 2 with different changes"},
       {"a number beyond a float", "[{\"number\":2,\"x\":1e39}]",
        "error: entry 1, column x: '9.9999999999999994e+38': the number is too large"},
-      {"not an array", "{\"number\":2}", "error: the JSON is not an array"},
+      {"a stream of objects, as jq's .[] writes them",
+       "{\"number\":2,\"x\":1}\n{\"number\":3,\n \"x\":2}", "2 x=1;3 x=2;"},
+      {"neither an array nor objects", "7",
+       "error: line 1, column 1: the JSON is not an array of objects"},
+      {"a column counted in letters", "[{\"label\":\"\xd1\x81\xd0\xba\xd0\xbb\xd0\xb0\xd0\xb4\",}]",
+       "error: line 1, column 19: '}' where a key (a text in quotes) was expected"},
+      {"an error in a stream", "{\"number\":2}\n{\"number\":3,\n \"x\":}",
+       "error: line 3, column 6: '}' where a value was expected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

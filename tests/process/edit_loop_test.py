@@ -141,6 +141,68 @@ class RoundTripTest(Folder):
         self.assertEqual((0, b""), (status, err))
         self.assertEqual(read(self.path("by-arguments.level")), read(self.path("by-json.level")))
 
+    def test_json_as_jq_writes_it(self):
+        level = b"FHOU" + b"".join(example_record(
+            b"OBJE", b"box", (i, 0, 0, 0, 0, 0), room, b"crate_%d" % i)
+            for i, room in enumerate([b"'s-Hertogenbosch", b"=1+1", b"hangar"]))
+        write(self.path("towns.level"), level)
+        status, listed, err = self.list("--json", "towns.level")
+        self.assertEqual((0, b""), (status, err))
+        status, _, err = self.set("-q", "-o", "by-arguments.level", "towns.level", "1", "x+=100",
+                                  "2", "x+=100", "3", "x+=100")
+        self.assertEqual((0, b""), (status, err))
+
+        def jq(*args):
+            return subprocess.run(["jq"] + list(args), input=listed, stdout=subprocess.PIPE,
+                                  check=True).stdout
+
+        # Texts as JSON holds them, with no CSV guard; an array, a stream of
+        # objects (.[] | ...) and JSON Lines (-c) all read alike.
+        for name, data in [("an array", jq("map(.x += 100)")),
+                           ("a stream of objects", jq(".[] | .x += 100")),
+                           ("JSON Lines", jq("-c", ".[] | .x += 100"))]:
+            with self.subTest(name):
+                if os.path.exists(self.path("out.level")):
+                    os.remove(self.path("out.level"))
+                status, out, err = self.set("-q", "--json", "-", "-o", "out.level",
+                                            "towns.level", answers=data)
+                self.assertEqual((0, b"", b""), (status, out, err))
+                self.assertEqual(read(self.path("by-arguments.level")),
+                                 read(self.path("out.level")))
+
+        # jq's .[] | select(...) that selects nothing: no object, no change.
+        status, out, err = self.set("--json", "-", "-o", "out.level", "towns.level",
+                                    answers=jq(".[] | select(.x > 100)"))
+        self.assertEqual(0, status, err)
+        self.assertTrue(out.endswith(lines("0 objects changed (0 values)")), out)
+
+        # Every error in plaxit-set's words, at a line and column.
+        cases = [
+            (b'[{"number": 1},\n {"number": 2,, "x": 1}]',
+             "line 2, column 15: ',' where a key (a text in quotes) was expected"),
+            (b'[{"number": 1}', "line 1, column 15: the text ends inside an array"),
+            (b'[{"number": 1, "label": "ab', "line 1, column 25: a string without its closing "
+                                              "quote"),
+            (b'{"number": 1}\n[{"number": 2}]',
+             "line 2, column 1: an array after an object; give one array, or objects one "
+             "after another"),
+            (b'[{"number": 1}]\n[]', "line 2, column 1: more JSON after the array; give one "
+                                     "array, or objects one after another"),
+            (b'"\\ud800"', "line 1, column 2: \\ud800 without the low surrogate that must "
+                           "follow it"),
+            (b'[{"number": 1, "x": tru}]', "line 1, column 21: 't' where a value was expected"),
+            (b'[{"number": 1, "x": 1e999}]', "line 1, column 21: a number beyond a double"),
+            (b'[{"number": 1, "label": "\xff"}]', "line 1, column 26: bytes that are not UTF-8"),
+            (b'[{"number": 1, "label": "a\tb"}]',
+             "line 1, column 27: a control character inside a string (JSON writes it \\t)"),
+        ]
+        for data, message in cases:
+            with self.subTest(message):
+                status, out, err = self.set("--json", "-", "towns.level", answers=data)
+                self.assertEqual((2, b""), (status, out))
+                self.assertEqual("plaxit-set: -: %s; nothing was written\n" % message,
+                                 err.decode())
+
     @posix_only
     def test_standard_input_that_breaks_off_writes_nothing(self):
         # A read of a folder fails (EISDIR) after any rows could have come.
