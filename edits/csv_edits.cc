@@ -1,6 +1,8 @@
 #include "edits/csv_edits.h"
 
+#include <charconv>
 #include <optional>
+#include <system_error>
 
 #include "edits/number_cells.h"
 #include "records/record_columns.h"
@@ -56,16 +58,31 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   return true;
 }
 
-// The first pass: the decimal mark that the file's number cells show.
-DecimalMark decimalMarkOf(std::string_view csv, const Layout& layout) {
+// What a first pass finds: the decimal mark that the file's number cells
+// show, and the numbers of the rows that carry a fingerprint.
+struct FirstPass {
+  DecimalMark mark = DecimalMark::kFullStop;
+  std::vector<int> fingerprinted;
+};
+
+FirstPass firstPass(std::string_view csv, const Layout& layout) {
   DecimalMarkCount count;
+  FirstPass pass;
   CsvReader reader(csv);
   CsvRowShape shape;
   std::string err;
   // The header: the first pass wants no more of it.
   (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
+  const std::optional<std::size_t> number = layout.at[static_cast<std::size_t>(Column::kNumber)];
+  const bool fingerprints = layout.at[static_cast<std::size_t>(Column::kFingerprint)].has_value();
   while (reader.next(
       [&](std::size_t index, std::string_view cell) {
+        if (fingerprints && index == *number) {
+          int parsed = 0;
+          const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), parsed);
+          if (ec == std::errc() && end == cell.data() + cell.size())
+            pass.fingerprinted.push_back(parsed);
+        }
         for (const auto& [position, column] : layout.known)
           if (position == index && kColumns[column].field != nullptr &&
               kColumns[column].field->kind != FieldKind::kRoom)
@@ -73,7 +90,8 @@ DecimalMark decimalMarkOf(std::string_view csv, const Layout& layout) {
       },
       &shape, &err)) {
   }
-  return count.mark(reader.separator());
+  pass.mark = count.mark(reader.separator());
+  return pass;
 }
 
 }  // namespace
@@ -84,11 +102,12 @@ bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
   Layout layout;
   if (!readLayout(reader, &layout, err)) return false;
 
+  const FirstPass pass = firstPass(csv, layout);
   EditReading reading;
   reading.rounded = rounded;
-  reading.mark = decimalMarkOf(csv, layout);
+  reading.mark = pass.mark;
 
-  EditRowReader rows(records, reading);
+  EditRowReader rows(records, reading, pass.fingerprinted);
   EditRow row;
   CsvRowShape shape;
   while (reader.next(

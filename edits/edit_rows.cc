@@ -43,7 +43,7 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, bool*
   };
   *proven = false;
   if (const std::optional<EditCell>& fingerprint = row.cell(Column::kFingerprint)) {
-    if (fingerprint->text == recordFingerprint(found)) {
+    if (fingerprint->text == fingerprints_.of(found)) {
       *proven = true;
     } else if (fingerprint->text == olderFingerprint(found)) {
       older_fingerprints_ = true;  // covers neither offset nor label: those are checked

@@ -26,12 +26,14 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "edits/number_cells.h"
 #include "edits/record_edit.h"
 #include "level/record_scan.h"
+#include "records/fingerprints.h"
 #include "records/record_columns.h"
 
 namespace plaxit {
@@ -93,10 +95,18 @@ struct CellTally {
 // Reads rows one at a time, then checks them together.
 class EditRowReader {
  public:
+  // `fingerprinted` numbers the records whose rows carry a fingerprint (as
+  // a first pass over the file finds them), so that those are computed
+  // together, in time in line with the level's size (records/fingerprints.h);
+  // others are computed where a row asks for them.
   // REQUIRES: `records` (every record of the level as loaded, in walk
-  // order) outlives the reader.
-  EditRowReader(const std::vector<FoundRecord>& records, const EditReading& reading)
-      : records_(records), reading_(reading), rows_of_record_(records.size() + 1) {}
+  // order, not edited since) outlives the reader.
+  EditRowReader(const std::vector<FoundRecord>& records, const EditReading& reading,
+                std::span<const int> fingerprinted = {})
+      : records_(records),
+        reading_(reading),
+        fingerprints_(records, fingerprinted),
+        rows_of_record_(records.size() + 1) {}
 
   // Reads one row; returns false and sets *err to a message naming the row
   // (and the column) when it cannot be used.
@@ -133,6 +143,7 @@ class EditRowReader {
 
   const std::vector<FoundRecord>& records_;
   EditReading reading_;
+  FingerprintBatch fingerprints_;
   std::vector<FirstRow> rows_of_record_;  // by record number
   std::vector<RecordEdit> edits_;
   CellTally rounded_;  // cells that may be display rounding, not taken as edits

@@ -1,5 +1,7 @@
 #include "edits/json_edits.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "edits/json_text.h"
@@ -113,9 +115,14 @@ bool editsFromJson(std::string_view json, const std::vector<FoundRecord>& record
     else
       entries.push_back(std::move(value));
   }
+  std::vector<int> fingerprinted;
+  for (const Json& entry : entries)
+    if (entry.is_object() && entry.contains("fingerprint") && entry.contains("number") &&
+        entry["number"].is_number_unsigned() && entry["number"].get<std::uint64_t>() <= INT32_MAX)
+      fingerprinted.push_back(static_cast<int>(entry["number"].get<std::uint64_t>()));
   EditReading reading;
   reading.file = EditFile::kJson;  // numbers in full: none is display rounding
-  EditRowReader rows(records, reading);
+  EditRowReader rows(records, reading, fingerprinted);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     EditRow row;
     row.where = "entry " + std::to_string(i + 1);
