@@ -46,7 +46,16 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, bool*
     if (fingerprint->text == fingerprints_.of(found)) {
       *proven = true;
     } else if (fingerprint->text == olderFingerprint(found)) {
-      older_fingerprints_ = true;  // covers neither offset nor label: those are checked
+      // 1.1.0's covers neither offset nor label: a twin at another offset
+      // has it too. Where the row has both, they are checked below.
+      if (!row.cell(Column::kOffset) || !row.cell(Column::kLabel)) {
+        *err = row.where +
+               ": the fingerprint is of plaxit-list 1.1.0, which covers neither the offset nor "
+               "the label, and the row has not both to check them: list the level again and "
+               "make the changes there";
+        return false;
+      }
+      older_fingerprints_ = true;
     } else {
       return differs(Column::kFingerprint);
     }
@@ -274,8 +283,8 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
   }
   if (older_fingerprints_)
     read->notes.push_back(
-        "warning: the fingerprints are of an older plaxit-list; they were checked, but list "
-        "the level again before the next changes");
+        "warning: the fingerprints are of plaxit-list 1.1.0; they were checked with the rows' "
+        "offsets and labels, but list the level again before the next changes");
   return true;
 }
 

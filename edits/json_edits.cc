@@ -15,12 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The keys plaxit-list writes that carry no edit.
-bool isIgnoredKey(std::string_view key) {
-  return key == "offset" || key == "tag" || key == "label" || key == "type" ||
-         key == "name" || key == "inside";
-}
-
 std::string numberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
@@ -35,18 +29,19 @@ bool readElement(const Json& element, const std::string& where, EditRow* row,
   }
   for (const auto& [name, value] : element.items()) {
     const std::string at = where + ", key " + inQuotes(cutToWidth(name, 40));
-    if (isIgnoredKey(name)) continue;
+    if (name == "inside") continue;  // plaxit-list's, found from the level
     const ColumnInfo* column = columnKeyed(name);
     if (column == nullptr) {
-      *err = at + ": unknown key (the keys that change an object are number, fingerprint, "
-                  "x, y, z, rx, ry, rz and room)";
+      *err = at + ": unknown key (the keys are those plaxit-list --json writes: number, "
+                  "offset, tag, label, room, type, name, x, y, z, rx, ry, rz, inside and "
+                  "fingerprint)";
       return false;
     }
+    if (column->column == Column::kName && value.is_null()) continue;  // an OBJE's
     EditCell cell;
     if (value.is_number()) {
       cell.number = value.get<double>();
       cell.text = value.is_number_float() ? numberText(*cell.number) : value.dump();
-      if (column->column == Column::kNumber) cell.number.reset();
     } else if (value.is_string()) {
       cell.text = value.get<std::string>();
     } else {
@@ -54,12 +49,15 @@ bool readElement(const Json& element, const std::string& where, EditRow* row,
       return false;
     }
     const bool wants_number = column->field != nullptr && column->field->kind != FieldKind::kRoom;
+    // Whole numbers, compared as plaxit-list writes them.
+    const bool is_count = column->column == Column::kNumber || column->column == Column::kOffset;
+    if (is_count) cell.number.reset();
     if (wants_number && !cell.number && !noFiniteNumber(cell.text)) {
       *err = at + ": " + inQuotes(cutToWidth(cell.text, 40)) +
              " is not a number (the strings taken are \"nan\", \"inf\" and \"-inf\")";
       return false;
     }
-    if (!wants_number && cell.number) {
+    if (!wants_number && !is_count && value.is_number()) {
       *err = at + ": a number where a string is expected";
       return false;
     }

@@ -5,13 +5,13 @@
 // for texts. JSON that cannot be read is named at its line and column
 // (json_text.h).
 //
-// Each element is an object with "number" and, optionally, "fingerprint",
-// any of the six numbers and "room". The other keys that plaxit-list
-// writes (offset, tag, label, type, name, inside) are ignored; any other
-// key is an error, so a misspelt field is never dropped silently. A number
-// is read as a double and rounded once to the nearest float; "nan", "inf"
-// and "-inf" are the strings plaxit-list writes for the values that are no
-// numbers. Messages name an element as "entry N", counting from 1.
+// Each element is an object with "number" and any other key that
+// plaxit-list writes: "offset", "tag" and "label" are checked as a CSV's
+// are, texts compared as JSON holds them, "inside" is passed over; any
+// other key is an error, so a misspelt field is never dropped silently. A
+// number is read as a double and rounded once to the nearest float; "nan",
+// "inf" and "-inf" are the strings plaxit-list writes for the values that
+// are no numbers. Messages name an element as "entry N", counting from 1.
 #ifndef PLAXIT_EDITS_JSON_EDITS_H_
 #define PLAXIT_EDITS_JSON_EDITS_H_
 

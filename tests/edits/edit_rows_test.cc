@@ -261,8 +261,12 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
          return saved(r, ',');
        }(),
        "line 2: object 1 of the level is not what this row describes (its label differs)"},
-      {"a fingerprint of 1.1.0", withCell(2, "fingerprint", olderFingerprint(level.records[1])),
-       ""},
+      {"a fingerprint of 1.1.0, offset and label checked",
+       withCell(2, "fingerprint", olderFingerprint(level.records[1])), ""},
+      {"a fingerprint of 1.1.0 without offset or label",
+       "number,fingerprint,x\n2," + olderFingerprint(level.records[1]) + ",7\n",
+       "line 2: the fingerprint is of plaxit-list 1.1.0, which covers neither the offset nor "
+       "the label"},
       {"a stale fingerprint", withCell(2, "fingerprint", "x000000000000"),
        "line 3: object 2 of the level is not what this row describes (its fingerprint differs)"},
       {"two rows for one record that differ", saved(twice, ','),
@@ -340,6 +344,16 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
        "error: entry 1, key 'xx': unknown key"},
       {"a stale fingerprint", "[{\"number\":2,\"fingerprint\":\"h000000000000\",\"x\":1}]",
        "error: entry 1: object 2 of the level is not what this row describes"},
+      {"an offset and a label, checked as a CSV's",
+       "[{\"number\":2,\"offset\":" + csvCell(level.records[1], Column::kOffset) +
+           ",\"label\":\"00123\",\"tag\":\"OBJE\",\"name\":null,\"inside\":null,\"x\":1}]",
+       "2 x=1;"},
+      {"an offset that differs", "[{\"number\":2,\"offset\":4,\"x\":1}]",
+       "error: entry 1: object 2 of the level is not what this row describes (its offset "
+       "differs)"},
+      {"a label that differs, no fingerprint", "[{\"number\":2,\"label\":\"123\",\"x\":1}]",
+       "error: entry 1: object 2 of the level is not what this row describes (its label "
+       "differs)"},
       {"two objects for one record that differ", "[{\"number\":2,\"x\":1},{\"number\":2,\"x\":2}]",
        "error: entry 1 and entry 2 both stand for object 2 with different changes"},
       {"a number beyond a float", "[{\"number\":2,\"x\":1e39}]",
@@ -367,6 +381,23 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
       EXPECT_EQ(expected, describe(read.edits));
     }
   }
+}
+
+TEST(EditRowsTest, JsonTextsThatDifferAreNamedAsTheCsvs) {
+  const Level level;
+  const std::string fingerprint = recordFingerprint(level.records[1]);
+  EditsRead read;
+  std::string err;
+  ASSERT_TRUE(editsFromJson("{\"number\":2,\"fingerprint\":\"" + fingerprint +
+                                "\",\"label\":\"'00123\",\"room\":\"hangar\",\"x\":1}",
+                            level.records, &read, &err))
+      << err;
+  EXPECT_EQ("2 x=1;", describe(read.edits));
+  // A JSON text has no guard quote to strip: '00123 is another label.
+  ASSERT_EQ(1u, read.notes.size());
+  EXPECT_EQ(0u, read.notes[0].find("1 text cell differs from the level, at entry 1, column "
+                                   "label: ''00123' (the level has '00123')"))
+      << read.notes[0];
 }
 
 TEST(EditRowsTest, UnicodeTextThatEndsInTheMiddleOfALetterIsRefused) {

@@ -203,6 +203,60 @@ class RoundTripTest(Folder):
                 self.assertEqual("plaxit-set: -: %s; nothing was written\n" % message,
                                  err.decode())
 
+    def test_a_fingerprint_of_1_1_0_cannot_land_on_a_twin(self):
+        # Two identical boxes at 0,0,0 in one room; then the level gains an
+        # object in front, and ammo_crate's old number is fuel_crate's.
+        def box(label):
+            return example_record(b"OBJE", b"box", (0, 0, 0, 0, 0, 0), b"depot", label)
+        before = b"FHOU" + box(b"fuel_crate") + box(b"ammo_crate")
+        after = b"FHOU" + example_record(b"OBJE", b"sign", (5, 0, 0, 0, 0, 0), b"yard",
+                                         b"gate") + box(b"fuel_crate") + box(b"ammo_crate")
+        write(self.path("before.level"), before)
+        write(self.path("after.level"), after)
+
+        def older(data, offset):
+            """plaxit-list 1.1.0's fingerprint: FNV-1a over the 32 fixed
+            bytes and the room, 48 bits."""
+            room = data[offset + 32:data.index(b"\0", offset + 32)]
+            value = 0xcbf29ce484222325
+            for byte in data[offset:offset + 32] + room:
+                value = ((value ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+            return "x%012x" % (value & 0xffffffffffff)
+
+        status, listed, err = self.list("--json", "before.level")
+        self.assertEqual((0, b""), (status, err))
+        objects = json.loads(listed)
+        for entry in objects:
+            entry["fingerprint"] = older(before, entry["offset"])
+        ammo = [dict(entry, x=50) for entry in objects if entry["label"] == "ammo_crate"]
+        minimal = [{"number": e["number"], "fingerprint": e["fingerprint"], "x": 50} for e in ammo]
+        cases = [
+            ("as jq passes it on, offset and label kept", json.dumps(ammo), "after.level", 2,
+             "entry 1: object 2 of the level is not what this row describes (its offset differs)"),
+            ("number, fingerprint and x only", json.dumps(minimal), "after.level", 2,
+             "entry 1: the fingerprint is of plaxit-list 1.1.0, which covers neither the "
+             "offset nor the label, and the row has not both to check them: list the level "
+             "again and make the changes there"),
+            ("on the level it was listed from", json.dumps(ammo), "before.level", 0,
+             "warning: the fingerprints are of plaxit-list 1.1.0; they were checked with the "
+             "rows' offsets and labels, but list the level again before the next changes"),
+        ]
+        for what, data, level, expected, message in cases:
+            with self.subTest(what):
+                if os.path.exists(self.path("out.level")):
+                    os.remove(self.path("out.level"))
+                status, out, err = self.set("-q", "--json", "-", "-o", "out.level", level,
+                                            answers=data.encode())
+                self.assertEqual((expected, b""), (status, out))
+                self.assertIn(("plaxit-set: -: " + message).encode(), err)
+                if expected == 0:
+                    status, _, err = self.set("-q", "-o", "by-arguments.level", level, "2",
+                                              "x=50")
+                    self.assertEqual(read(self.path("by-arguments.level")),
+                                     read(self.path("out.level")))
+                else:
+                    self.assertFalse(os.path.exists(self.path("out.level")))
+
     @posix_only
     def test_standard_input_that_breaks_off_writes_nothing(self):
         # A read of a folder fails (EISDIR) after any rows could have come.
