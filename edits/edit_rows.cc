@@ -45,7 +45,8 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, bool*
   if (const std::optional<EditCell>& fingerprint = row.cell(Column::kFingerprint)) {
     if (fingerprint->text == fingerprints_.of(found)) {
       *proven = true;
-    } else if (fingerprint->text == olderFingerprint(found)) {
+    } else if (fingerprint->text.starts_with('x') &&
+               fingerprint->text == olderFingerprint(found)) {
       // 1.1.0's covers neither offset nor label: a twin at another offset
       // has it too. Where the row has both, they are checked below.
       if (!row.cell(Column::kOffset) || !row.cell(Column::kLabel)) {
