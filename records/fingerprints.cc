@@ -64,10 +64,10 @@ std::string fingerprintOf(const ObjectRecord& record, const ChainedText& room,
     sha.add(bytesOf(text->chain));
   }
   const Digest digest = sha.finish();
-  char out[16];
+  char out[kFingerprintSize + 1];
   std::snprintf(out, sizeof out, "h%02x%02x%02x%02x%02x%02x", digest[0], digest[1], digest[2],
                 digest[3], digest[4], digest[5]);
-  return out;
+  return std::string(out, kFingerprintSize);
 }
 
 // FNV-1a, 64 bits, as 1.1.0 used it.
@@ -107,10 +107,15 @@ FingerprintBatch::FingerprintBatch(const std::vector<FoundRecord>& records,
     ChainedText* chained;
   };
   std::vector<const FoundRecord*> found;
-  for (int number : numbers)
-    if (number >= 1 && static_cast<std::size_t>(number) <= records.size() &&
-        fingerprints_.emplace(number, std::string()).second)
-      found.push_back(&records[static_cast<std::size_t>(number - 1)]);
+  std::vector<bool> asked_for(records.size() + 1, false);
+  for (int number : numbers) {
+    const auto at = static_cast<std::size_t>(number);
+    if (number >= 1 && at <= records.size() && !asked_for[at]) {
+      asked_for[at] = true;
+      found.push_back(&records[at - 1]);
+    }
+  }
+  if (!found.empty()) fingerprints_.resize(records.size() + 1);
   std::vector<ChainedText> texts(2 * found.size());
   std::vector<Asked> asked;
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -148,13 +153,19 @@ FingerprintBatch::FingerprintBatch(const std::vector<FoundRecord>& records,
     }
     i = j;
   }
-  for (std::size_t i = 0; i < found.size(); ++i)
-    fingerprints_[found[i]->number] = fingerprintOf(found[i]->record, texts[2 * i], texts[2 * i + 1]);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const std::string fingerprint =
+        fingerprintOf(found[i]->record, texts[2 * i], texts[2 * i + 1]);
+    std::copy(fingerprint.begin(), fingerprint.end(),
+              fingerprints_[static_cast<std::size_t>(found[i]->number)].begin());
+  }
 }
 
 std::string FingerprintBatch::of(const FoundRecord& found) const {
-  const auto it = fingerprints_.find(found.number);
-  return it != fingerprints_.end() ? it->second : recordFingerprint(found);
+  const auto at = static_cast<std::size_t>(found.number);
+  if (at < fingerprints_.size() && fingerprints_[at][0] != '\0')
+    return std::string(fingerprints_[at].data(), fingerprints_[at].size());
+  return recordFingerprint(found);
 }
 
 }  // namespace plaxit

@@ -17,10 +17,10 @@
 #ifndef PLAXIT_RECORDS_FINGERPRINTS_H_
 #define PLAXIT_RECORDS_FINGERPRINTS_H_
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "level/record_scan.h"
@@ -28,6 +28,8 @@
 namespace plaxit {
 
 inline constexpr std::size_t kFingerprintBlock = 256;
+// "h" and 12 hexadecimal digits.
+inline constexpr std::size_t kFingerprintSize = 13;
 
 // The fingerprint of `found` as its record stands now (its texts read anew).
 std::string recordFingerprint(const FoundRecord& found);
@@ -51,7 +53,8 @@ class FingerprintBatch {
   std::string of(const FoundRecord& found) const;
 
  private:
-  std::unordered_map<int, std::string> fingerprints_;  // by record number
+  // By record number; all zero where not computed.
+  std::vector<std::array<char, kFingerprintSize>> fingerprints_;
 };
 
 }  // namespace plaxit
