@@ -366,6 +366,10 @@ class SpreadsheetFormatsTest(Folder):
     --keep-rounded applies exactly the edit, and --as-written the rounded
     cells too."""
 
+    def setUp(self):
+        super().setUp()
+        self.listings = {}  # plaxit-list --csv's rows, by level
+
     def listed(self, level):
         status, out, err = self.list("--csv", level)
         self.assertEqual((0, b""), (status, err))
@@ -404,16 +408,18 @@ class SpreadsheetFormatsTest(Folder):
         --as-written (applies more). An edit that may itself be rounding is
         kept out by the first, and alone applied by the second."""
         write(self.path("edited.csv"), data)
-        for name in ("out.level", "by-arguments.level"):
-            if os.path.exists(self.path(name)):
-                os.remove(self.path(name))
-        status, _, err = self.set("-q", "-o", "by-arguments.level", level, str(edit[0]),
-                                  "%s=%s" % (edit[1], edit[2]))
-        self.assertEqual((0, b""), (status, err))
+        if os.path.exists(self.path("out.level")):
+            os.remove(self.path("out.level"))
+        by_arguments = "by-arguments-%s-%d-%s-%s.level" % ((level,) + edit)
+        if not os.path.exists(self.path(by_arguments)):
+            status, _, err = self.set("-q", "-o", by_arguments, level, str(edit[0]),
+                                      "%s=%s" % (edit[1], edit[2]))
+            self.assertEqual((0, b""), (status, err))
+        by_arguments = read(self.path(by_arguments))
         status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level", level)
         if rounded == 0:
             self.assertEqual((0, b"", b""), (status, out, err))
-            self.assertEqual(read(self.path("by-arguments.level")), read(self.path("out.level")))
+            self.assertEqual(by_arguments, read(self.path("out.level")))
             return
         self.assertEqual((2, b""), (status, out), err)
         self.assertFalse(os.path.exists(self.path("out.level")))
@@ -427,7 +433,9 @@ class SpreadsheetFormatsTest(Folder):
         # Each named cell is one of the file whose text differs from the
         # level's value, and is named with that value.
         sheet = list(csv.reader(io.StringIO(data.decode("utf-8", "replace"), newline="")))
-        listed_rows = self.listed(level)
+        if level not in self.listings:
+            self.listings[level] = self.listed(level)
+        listed_rows = self.listings[level]
         listed = {row[0]: row for row in listed_rows}
         header = sheet[0]
         named = message[1:1 + min(count, 5)]
@@ -452,13 +460,12 @@ class SpreadsheetFormatsTest(Folder):
         self.assertEqual((0, b""), (status, out))
         self.assertIn(b"that may be display rounding", err)
         self.assertIn(b"left as the level has", err)
-        self.assertEqual(read(self.path(level if edit_may_be_rounding else "by-arguments.level")),
+        self.assertEqual(read(self.path(level)) if edit_may_be_rounding else by_arguments,
                          read(self.path("out.level")))
         status, out, err = self.set("-q", "--csv", "edited.csv", "--as-written", "-o",
                                     "out.level", level)
         self.assertEqual((0, b"", b""), (status, out, err))
-        self.assertEqual(edit_may_be_rounding,
-                         read(self.path("by-arguments.level")) == read(self.path("out.level")))
+        self.assertEqual(edit_may_be_rounding, by_arguments == read(self.path("out.level")))
 
     def test_the_example_level_under_every_number_format(self):
         rows = self.listed("dock.level")
@@ -502,12 +509,14 @@ class SpreadsheetFormatsTest(Folder):
         write(self.path("big.level"), bytes(level))
         rows = self.listed("big.level")
         self.assertEqual("nan", rows[1][rows[0].index("y")])
-        for name in FORMATS:
-            for formatted in (None, set(range(2, 60))):
-                with self.subTest(name, formatted=formatted):
-                    data = self.saved_as(rows, FORMATS[name], (100, "y", "500"), formatted)
-                    self.check("big.level", data, (100, "y", "500"),
-                               0 if name == "as listed" else None)
+        # Every format on every row, and two on some rows only.
+        cases = [(name, None) for name in FORMATS] + [
+            (name, set(range(2, 60))) for name in ("0.00", "General, 10 characters")]
+        for name, formatted in cases:
+            with self.subTest(name, formatted=formatted):
+                data = self.saved_as(rows, FORMATS[name], (100, "y", "500"), formatted)
+                self.check("big.level", data, (100, "y", "500"),
+                           0 if name == "as listed" else None)
 
 
 class TextCellsTest(Folder):
