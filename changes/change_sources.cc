@@ -84,25 +84,27 @@ std::optional<int> readRestores(std::string_view program, const ChangeSource& so
 // Reads the edits of the file of rows of `source` into `*edits`. Returns
 // the exit status to end with, or nothing to go on.
 std::optional<int> readEditRows(std::string_view program, const ChangeSource& source,
-                                const std::vector<FoundRecord>& records, bool quiet,
+                                const std::vector<FoundRecord>& records,
                                 ProgramStreams& streams, std::vector<RecordEdit>* edits) {
   const std::filesystem::path& path = source.csv ? *source.csv : *source.json;
   std::string text, err;
   if (const std::optional<int> status = readEditsText(program, path, streams, &text))
     return *status;
   EditsRead read;
-  if (!(source.csv ? editsFromCsv(text, records, source.as_written, &read, &err)
+  if (!(source.csv ? editsFromCsv(text, records, source.rounded, &read, &err)
                    : editsFromJson(text, records, &read, &err))) {
-    writeFileError(streams, program, path, err + "; nothing was written");
+    // The reason first; lines that name cells and the ways on follow.
+    std::size_t end = err.find('\n');
+    writeFileError(streams, program, path, err.substr(0, end) + "; nothing was written");
+    while (end != std::string::npos) {
+      const std::size_t next = err.find('\n', end + 1);
+      writeError(streams, program, std::string_view(err).substr(end + 1, next - end - 1));
+      end = next;
+    }
     return kExitUsage;
   }
   *edits = std::move(read.edits);
-  for (const std::string& note : read.notes) {
-    if (note.rfind("warning: ", 0) == 0)
-      writeError(streams, program, note);
-    else if (!quiet)
-      writeTextLine(streams.out, streams.out_kind, note);
-  }
+  for (const std::string& note : read.notes) writeFileError(streams, program, path, note);
   return std::nullopt;
 }
 
@@ -124,13 +126,13 @@ std::optional<int> checkEdits(std::string_view program, const std::vector<Record
 }  // namespace
 
 std::optional<int> readChanges(std::string_view program, ChangeSource source,
-                               std::vector<FoundRecord>& records, bool quiet,
+                               std::vector<FoundRecord>& records,
                                ProgramStreams& streams, Changes* changes) {
   changes->edits = std::move(source.edits);
   if (source.restore) return readRestores(program, source, records, streams, &changes->restores);
   if (source.csv || source.json)
     if (const std::optional<int> status =
-            readEditRows(program, source, records, quiet, streams, &changes->edits))
+            readEditRows(program, source, records, streams, &changes->edits))
       return *status;
   return checkEdits(program, changes->edits, records, streams);
 }

@@ -13,6 +13,7 @@
 
 #include "changes/change_list.h"
 #include "cli/program_streams.h"
+#include "edits/edit_rows.h"
 #include "edits/record_edit.h"
 #include "level/record_scan.h"
 
@@ -23,7 +24,8 @@ struct ChangeSource {
   // A file of rows ("-": standard input); at most one of the two.
   std::optional<std::filesystem::path> csv;
   std::optional<std::filesystem::path> json;
-  bool as_written = false;  // every CSV cell as typed (see EditReading)
+  // What a CSV's cells that may be display rounding become (EditReading).
+  RoundedCells rounded = RoundedCells::kRefuse;
   // The original to restore objects from, and their numbers (empty: all).
   std::optional<std::filesystem::path> restore;
   std::vector<int> restored;
@@ -31,11 +33,12 @@ struct ChangeSource {
 
 // Reads the changes of `source` into `*changes`, checked against `records`
 // (every object of the level as loaded, in walk order): each change names
-// an object of the level that can take it. The reading's notes go to
-// standard output unless `quiet`, its warnings to standard error. Errors
-// name `program`. Returns the exit status to end with, or nothing to go on.
+// an object of the level that can take it. The reading's notes (cells not
+// applied or left as the level has them) go to standard error, which -q
+// does not silence. Errors name `program`. Returns the exit status to end
+// with, or nothing to go on.
 [[nodiscard]] std::optional<int> readChanges(std::string_view program, ChangeSource source,
-                                             std::vector<FoundRecord>& records, bool quiet,
+                                             std::vector<FoundRecord>& records,
                                              ProgramStreams& streams, Changes* changes);
 
 }  // namespace plaxit

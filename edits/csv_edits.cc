@@ -2,9 +2,10 @@
 // more in csv_edits.h.
 #include "edits/csv_edits.h"
 
+#include <charconv>
 #include <optional>
+#include <system_error>
 
-#include "edits/display_rounding.h"
 #include "edits/number_cells.h"
 #include "records/record_columns.h"
 #include "text/csv_reader.h"
@@ -59,55 +60,56 @@ bool readLayout(CsvReader& reader, Layout* layout, std::string* err) {
   return true;
 }
 
-// The first pass: the columns whose number cells all show one count of
-// decimals, with a padding zero somewhere (a number format).
-void findFormattedColumns(std::string_view csv, const Layout& layout, EditReading* reading) {
-  struct Seen {
-    std::optional<int> decimals;
-    bool mixed = false;
-    bool padded = false;
-  };
-  Seen seen[kColumnCount];
+// What a first pass finds: the decimal mark that the file's number cells
+// show, and the numbers of the rows that carry a fingerprint.
+struct FirstPass {
+  DecimalMark mark = DecimalMark::kFullStop;
+  std::vector<int> fingerprinted;
+};
+
+FirstPass firstPass(std::string_view csv, const Layout& layout) {
+  DecimalMarkCount count;
+  FirstPass pass;
   CsvReader reader(csv);
   CsvRowShape shape;
   std::string err;
   // The header: the first pass wants no more of it.
   (void)reader.next([](std::size_t, std::string_view) {}, &shape, &err);
+  const std::optional<std::size_t> number = layout.at[static_cast<std::size_t>(Column::kNumber)];
+  const bool fingerprints = layout.at[static_cast<std::size_t>(Column::kFingerprint)].has_value();
   while (reader.next(
       [&](std::size_t index, std::string_view cell) {
-        for (const auto& [position, column] : layout.known) {
-          if (position != index || kColumns[column].field == nullptr ||
-              kColumns[column].field->kind == FieldKind::kRoom || cell.empty())
-            continue;
-          Seen& s = seen[column];
-          const std::string text = withFullStop(cell);
-          const std::optional<int> decimals = shownDecimals(text);
-          if (!decimals || (s.decimals && *s.decimals != *decimals)) s.mixed = true;
-          s.decimals = decimals;
-          s.padded = s.padded || hasPaddingZero(text);
+        if (fingerprints && index == *number) {
+          int parsed = 0;
+          const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), parsed);
+          if (ec == std::errc() && end == cell.data() + cell.size())
+            pass.fingerprinted.push_back(parsed);
         }
+        for (const auto& [position, column] : layout.known)
+          if (position == index && kColumns[column].field != nullptr &&
+              kColumns[column].field->kind != FieldKind::kRoom)
+            count.see(cell);
       },
       &shape, &err)) {
   }
-  for (std::size_t column = 0; column < kColumnCount; ++column)
-    if (!seen[column].mixed && seen[column].padded)
-      reading->column_decimals[column] = seen[column].decimals;
+  pass.mark = count.mark(reader.separator());
+  return pass;
 }
 
 }  // namespace
 
 bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
-                  bool as_written, EditsRead* read, std::string* err) {
+                  RoundedCells rounded, EditsRead* read, std::string* err) {
   CsvReader reader(csv);
   Layout layout;
   if (!readLayout(reader, &layout, err)) return false;
 
+  const FirstPass pass = firstPass(csv, layout);
   EditReading reading;
-  reading.as_written = as_written;
-  reading.general_form = true;
-  if (!as_written) findFormattedColumns(csv, layout, &reading);
+  reading.rounded = rounded;
+  reading.mark = pass.mark;
 
-  EditRowReader rows(records, reading);
+  EditRowReader rows(records, reading, pass.fingerprinted);
   EditRow row;
   CsvRowShape shape;
   while (reader.next(

@@ -4,13 +4,12 @@
 // Columns go by their header names (the keys of kColumns), in any order;
 // "number" is required, and any of the others may be there, so a file of
 // only number, fingerprint and the changed columns serves as well as the
-// whole list. The cells read as edit_rows.h says. A whole column of number
-// cells that show one count of decimals, padded with zeros somewhere, had a
-// number format applied: its cells that equal the level's values rounded so
-// are display rounding; so is a cell in Excel's General form. A cell in
-// Windows-1252 (Excel's "CSV") is read as the letters it stands for; a
-// decimal comma ("426,53595", in a ';' or TAB file, or quoted in a ','
-// file) as the decimal mark.
+// whole list. The cells read as edit_rows.h says: `rounded` says what a
+// number cell that may be a spreadsheet's display rounding becomes. A cell in
+// Windows-1252 (Excel's "CSV") is read as the letters it stands for. The
+// decimal mark is the one most number cells show (a comma in "426,53595",
+// as a ';' file or a ',' file with quoted cells may hold them), read in a
+// first pass (edits/number_cells.h).
 //
 // Memory: the text and one row's cells at a time, whatever the width of
 // the rows.
@@ -31,7 +30,7 @@ namespace plaxit {
 // message that names the line (and the column) at the first row that
 // cannot be used; *read is then incomplete.
 [[nodiscard]] bool editsFromCsv(std::string_view csv, const std::vector<FoundRecord>& records,
-                                bool as_written, EditsRead* read, std::string* err);
+                                RoundedCells rounded, EditsRead* read, std::string* err);
 
 }  // namespace plaxit
 

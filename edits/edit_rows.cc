@@ -10,7 +10,7 @@
 #include "edits/number_cells.h"
 #include "edits/overlapping_edits.h"
 #include "edits/record_edit.h"
-#include "edits/reencoded_cells.h"
+#include "edits/text_cells.h"
 #include "records/record_csv.h"
 #include "text/number_text.h"
 #include "text/quoted_text.h"
@@ -34,7 +34,8 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 }  // namespace
 
-bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::string* err) {
+bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, bool* proven,
+                                   std::string* err) {
   auto differs = [&](Column column) {
     *err = row.where + ": object " + std::to_string(found.number) +
            " of the level is not what this row describes (its " + key(column) +
@@ -42,30 +43,83 @@ bool EditRowReader::checkDescribes(EditRow& row, const FoundRecord& found, std::
            "this one; list the level again and make the changes there";
     return false;
   };
-  bool fingerprint_holds = false;
+  *proven = false;
   if (const std::optional<EditCell>& fingerprint = row.cell(Column::kFingerprint)) {
-    if (fingerprint->text == recordFingerprint(found)) {
-      fingerprint_holds = true;
-    } else if (fingerprint->text == olderFingerprint(found)) {
-      older_fingerprints_ = true;  // covers neither offset nor label: those are checked
+    if (fingerprint->text == fingerprints_.of(found)) {
+      *proven = true;
+    } else if (fingerprint->text.starts_with('x') &&
+               fingerprint->text == olderFingerprint(found)) {
+      // 1.1.0's covers neither offset nor label: a twin at another offset
+      // has it too. Where the row has both, they are checked below.
+      if (!row.cell(Column::kOffset) || !row.cell(Column::kLabel)) {
+        *err = row.where +
+               ": the fingerprint is of plaxit-list 1.1.0, which covers neither the offset nor "
+               "the label, and the row has not both to check them: list the level again and "
+               "make the changes there";
+        return false;
+      }
+      older_fingerprints_ = true;
     } else {
       return differs(Column::kFingerprint);
     }
   }
-  for (Column column : {Column::kOffset, Column::kTag, Column::kLabel}) {
+  for (Column column : {Column::kOffset, Column::kTag}) {
     const std::optional<EditCell>& cell = row.cell(column);
-    if (!cell) continue;
-    if (column == Column::kLabel && fingerprint_holds) continue;
-    const std::string exported = csvCell(found, column);
-    if (cell->text == exported ||
-        (column == Column::kLabel &&
-         unguardedText(cell->text) == escapedText(found.record.label())))
-      continue;
-    if (column == Column::kLabel && isReencoded(cell->text, found.record.label())) {
-      *err = reencodedMessage(row.where, key(column), found.number);
+    if (cell && cell->text != csvCell(found, column)) return differs(column);
+  }
+  const std::optional<EditCell>& label = row.cell(Column::kLabel);
+  if (*proven || !label) return true;
+  switch (compareTextCell(label->text, recordText(found, Column::kLabel), guarded())) {
+    case TextCell::kSame:
+      return true;
+    case TextCell::kReencoded:
+      *err = row.where + ", column label: the file's encoding lost the text of object " +
+             std::to_string(found.number) + "'s label (" + std::string(kEncodingLost) +
+             "), so the row cannot be matched to it; " + std::string(kSaveAsUtf8);
       return false;
+    case TextCell::kDiffers:
+      break;
+  }
+  return differs(Column::kLabel);
+}
+
+bool EditRowReader::readTexts(EditRow& row, const FoundRecord& found, bool proven,
+                              std::vector<RecordEdit>* room, std::string* err) {
+  for (Column column : {Column::kLabel, Column::kRoom, Column::kType, Column::kName}) {
+    const std::optional<EditCell>& cell = row.cell(column);
+    // A label without a fingerprint proved the row: it is the level's.
+    if (!cell || (column == Column::kLabel && !proven)) continue;
+    const std::string_view text = recordText(found, column);
+    const std::string source = row.where + ", column " + key(column);
+    if (column == Column::kRoom && cell->text == kGableGarden && text != kGableGarden) {
+      std::string why;
+      if (!checkGableGarden(found.number, found.record, &why)) {
+        *err = source + ": " + why;
+        return false;
+      }
+      RecordEdit edit;
+      edit.number = found.number;
+      edit.field = &kRoomField;
+      edit.source = source;
+      room->push_back(std::move(edit));
+      continue;
     }
-    return differs(column);
+    const std::string named = source + ": " + shown(cell->text) + " (the level has " +
+                              shown(escapedText(headOfText(text, 200))) + ")";
+    switch (compareTextCell(cell->text, text, guarded())) {
+      case TextCell::kSame:
+        break;
+      case TextCell::kReencoded:
+        texts_reencoded_.add(named);
+        break;
+      case TextCell::kDiffers:
+        if (column == Column::kRoom && !proven) {
+          *err = source + ": " + shown(cell->text) + ": " + std::string(kOnlyGableGarden);
+          return false;
+        }
+        texts_differ_.add(named);
+        break;
+    }
   }
   return true;
 }
@@ -88,33 +142,39 @@ bool EditRowReader::readNumber(EditRow& row, const FoundRecord& found, const Col
   } else if (const std::optional<float> special = noFiniteNumber(text)) {
     value = *special;
   } else {
-    text = withFullStop(text);
     std::string reason;
+    if (!numberText(cell.text, reading_.mark, &text, &reason)) {
+      *err = edit->source + ": " + shown(cell.text) + ": " + reason;
+      return false;
+    }
     if (!parseNumber(text, &value, &reason)) {
       *err = edit->source + ": " + shown(cell.text) + ": " + reason;
+      // No number at all (not one too large): a spreadsheet's text, date or
+      // error where a number was.
+      double any = 0;
+      if (!cell.text.empty() && !parseNumber(text, &any, &reason))
+        *err += "; " + languageHint(reading_.mark);
       return false;
     }
   }
   if (sameFieldValue(value, stored)) return true;
 
-  if (!reading_.as_written && !cell.number && std::isfinite(value)) {
+  if (!cell.number && std::isfinite(value)) {
     double exact = 0;
     std::string reason;
     (void)parseNumber(text, &exact, &reason);  // read as a float above, so it reads
-    const std::optional<int>& decimals =
-        reading_.column_decimals[static_cast<std::size_t>(column.column)];
-    if (decimals && shownDecimals(text) == decimals && roundsTo(exact, stored, *decimals)) {
-      ++rounded_to_decimals_[*decimals];
-      return true;
+    if (isMarkReadAsGrouping(exact, stored)) {
+      *err = edit->source + ": " + shown(cell.text) + ": the level has " +
+             shortestNumber(stored) +
+             ", whose decimal mark a spreadsheet took for digit grouping; " +
+             languageHint(reading_.mark);
+      return false;
     }
-    if (reading_.general_form && isGeneralForm(text, exact, stored)) {
-      ++rounded_general_;
-      return true;
-    }
-    // A record inside another: its "numbers" are often bytes of the other's
-    // texts, which no one edits to a value this close.
-    if (found.inside != 0 && roundsAtOwnPrecision(text, exact, stored)) {
-      ++rounded_inside_;
+    if (reading_.rounded != RoundedCells::kAsWritten &&
+        mayBeDisplayRounding(text, exact, stored)) {
+      // Refused or kept: in either case no edit.
+      rounded_.add(edit->source + ": " + shown(cell.text) + " (the level has " +
+                   shortestNumber(stored) + ")");
       return true;
     }
   }
@@ -138,39 +198,27 @@ bool EditRowReader::read(EditRow& row, std::string* err) {
   }
   number = static_cast<int>(parsed);
   const FoundRecord& found = records_[static_cast<std::size_t>(number - 1)];
-  if (!checkDescribes(row, found, err)) return false;
+  bool proven = false;
+  if (!checkDescribes(row, found, &proven, err)) return false;
 
   const std::size_t begin = edits_.size();
+  std::vector<RecordEdit> room;
+  if (!readTexts(row, found, proven, &room, err)) return false;
   for (const ColumnInfo& column : kColumns) {
-    if (column.field == nullptr || !row.cell(column.column)) continue;
-    const std::string& given = row.cell(column.column)->text;
+    if (column.field == nullptr) continue;
+    if (column.field->kind == FieldKind::kRoom) {
+      // In the order of the columns plaxit-list writes.
+      for (RecordEdit& edit : room) edits_.push_back(std::move(edit));
+      continue;
+    }
+    if (!row.cell(column.column)) continue;
     RecordEdit edit;
     edit.number = number;
     edit.field = column.field;
     edit.source = row.where + ", column " + std::string(column.key);
-    if (column.field->kind == FieldKind::kRoom) {
-      if (given == csvCell(found, column.column) ||
-          unguardedText(given) == escapedText(found.record.room()))
-        continue;
-      if (isReencoded(given, found.record.room())) {
-        *err = reencodedMessage(row.where, column.key, number);
-        return false;
-      }
-      if (given != kGableGarden) {
-        *err = edit.source + ": " + shown(given) + ": " + std::string(kOnlyGableGarden);
-        return false;
-      }
-      std::string why;
-      if (!checkGableGarden(number, found.record, &why)) {
-        *err = edit.source + ": " + why;
-        return false;
-      }
-    } else {
-      bool changed = false;
-      if (!readNumber(row, found, column, &edit, &changed, err)) return false;
-      if (!changed) continue;
-    }
-    edits_.push_back(std::move(edit));
+    bool changed = false;
+    if (!readNumber(row, found, column, &edit, &changed, err)) return false;
+    if (changed) edits_.push_back(std::move(edit));
   }
 
   FirstRow& first = rows_of_record_[static_cast<std::size_t>(number)];
@@ -197,30 +245,49 @@ bool EditRowReader::finish(EditsRead* read, std::string* err) {
                      err))
     return false;
 
+  if (rounded_.count != 0 && reading_.rounded == RoundedCells::kRefuse) {
+    const bool one = rounded_.count == 1;
+    *err = plural(rounded_.count, "number cell", "number cells") +
+           " may be display rounding (the level's value rounded to the digits the cell "
+           "shows, as a spreadsheet saves a formatted or narrow column) or " +
+           (one ? "an edit" : "edits");
+    for (const std::string& named : rounded_.named) *err += "\n" + named;
+    if (rounded_.count > rounded_.named.size())
+      *err += "\nand " + std::to_string(rounded_.count - rounded_.named.size()) + " more";
+    *err += std::string("\nrun again with --keep-rounded to leave ") + (one ? "it" : "them") +
+            " as the level has " + (one ? "it" : "them") + ", or with --as-written to apply " +
+            (one ? "it" : "them") + " as typed";
+    return false;
+  }
   read->edits = std::move(edits_);
-  // What was done with them, for `count` cells.
-  auto left = [](std::size_t count) {
-    return std::string(count == 1 ? ": it was left unchanged" : ": they were left unchanged") +
-           "; --as-written applies " + (count == 1 ? "it" : "them");
-  };
-  for (const auto& [decimals, count] : rounded_to_decimals_)
-    read->notes.push_back(plural(count, "cell holds", "cells hold") +
-                          " the level's values rounded to " +
-                          plural(static_cast<std::size_t>(decimals), "decimal", "decimals") +
-                          ", as a spreadsheet's number format writes them" + left(count));
-  if (rounded_general_ != 0)
-    read->notes.push_back(plural(rounded_general_, "cell holds", "cells hold") +
-                          " the level's values rounded to 11 characters, as a spreadsheet's "
-                          "General format writes them" + left(rounded_general_));
-  if (rounded_inside_ != 0)
-    read->notes.push_back(plural(rounded_inside_,
-                                 "cell of an object that lies inside another holds its value",
-                                 "cells of objects that lie inside others hold their values") +
-                          " rounded as shown" + left(rounded_inside_));
+  if (rounded_.count != 0)
+    read->notes.push_back(plural(rounded_.count, "number cell", "number cells") +
+                          " that may be display rounding " +
+                          (rounded_.count == 1 ? "was" : "were") + " left as the level has " +
+                          (rounded_.count == 1 ? "it" : "them") + " (--keep-rounded), the first at " +
+                          rounded_.named.front());
+  if (texts_differ_.count != 0) {
+    const bool one = texts_differ_.count == 1;
+    read->notes.push_back(plural(texts_differ_.count, "text cell differs", "text cells differ") +
+                          " from the level, " + (one ? "at " : "the first at ") +
+                          texts_differ_.named.front() +
+                          "; labels, types, names and rooms other than gablegarden cannot be "
+                          "changed, so " + (one ? "it was" : "they were") +
+                          " left as the level has " + (one ? "it" : "them"));
+  }
+  if (texts_reencoded_.count != 0) {
+    const bool one = texts_reencoded_.count == 1;
+    read->notes.push_back("the file's encoding lost the text of " +
+                          plural(texts_reencoded_.count, "cell", "cells") + " (" +
+                          std::string(kEncodingLost) + "), " + (one ? "at " : "the first at ") +
+                          texts_reencoded_.named.front() + "; " + (one ? "it was" : "they were") +
+                          " left as the level has " + (one ? "it" : "them") + "; " +
+                          std::string(kSaveAsUtf8));
+  }
   if (older_fingerprints_)
     read->notes.push_back(
-        "warning: the fingerprints are of an older plaxit-list; they were checked, but list "
-        "the level again before the next changes");
+        "warning: the fingerprints are of plaxit-list 1.1.0; they were checked with the rows' "
+        "offsets and labels, but list the level again before the next changes");
   return true;
 }
 

@@ -1,11 +1,13 @@
 // Takes the fuzzer's input through the whole path of edits read from a
 // file: decoding (UTF-8, UTF-16 with or without a byte-order mark), CSV or
-// JSON rows (the first byte chooses, and whether cells count as written),
+// JSON rows (the first byte chooses, and what a CSV's cells that may be
+// display rounding become),
 // the checks against a small level whose records overlap, and the edits
 // applied. Checks what must hold for any input:
 //   - reading ends, with edits only for records of the level;
-//   - the edited level, listed as CSV and as JSON again, reads back as no
-//     edit at all.
+//   - the edited level, listed as CSV, as a JSON array and as a stream of
+//     JSON objects again, reads back as no edit at all and with no note
+//     (no text that differs, no cell that may be rounding).
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -38,7 +40,8 @@ std::string record(std::string_view tag, std::string_view type, const float (&nu
   return out;
 }
 
-// Three records, the third inside the second's label, a room of 11 letters.
+// Four records, the third inside the second's label, a room of 11 letters,
+// and a room that begins with the CSV's guard quote.
 std::string smallLevel() {
   const float first[6] = {1313.6244f, 903307329536.0f, -0.0012345678f, 0, 90, 0.5f};
   const float second[6] = {426.53595f, 12.25f, 7, 0.1f, 180, -3.75f};
@@ -48,6 +51,7 @@ std::string smallLevel() {
   level += record("OBJE", "box", second, "hangar",
                   record("OBJE", "x", third, "roomy", "caf\xc3\xa9").substr(0, 8));
   level += record("OBJE", "x", third, "roomy", "caf\xc3\xa9");
+  level += record("OBJE", "box", second, "'s-Hertogenbosch", "=1+1");
   return level;
 }
 
@@ -70,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text, err;
   if (!plaxit::decodedFileText(bytes, &text, &err)) return 0;
   plaxit::EditsRead read;
+  static constexpr plaxit::RoundedCells kRounded[] = {
+      plaxit::RoundedCells::kRefuse, plaxit::RoundedCells::kAsWritten, plaxit::RoundedCells::kKeep};
   const bool ok = mode == 3 ? plaxit::editsFromJson(text, records, &read, &err)
-                            : plaxit::editsFromCsv(text, records, mode == 1, &read, &err);
+                            : plaxit::editsFromCsv(text, records, kRounded[mode], &read, &err);
   if (!ok) {
     if (err.empty()) std::abort();
     return 0;
@@ -92,11 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.write(found);
   }
   writer.finish();
+  // The array's objects one a line, as jq -c '.[]' writes them.
+  std::string stream = json.str();
+  stream = stream.substr(2, stream.size() - 4);
+  for (std::size_t at = stream.find("},\n{"); at != std::string::npos;
+       at = stream.find("},\n{", at))
+    stream.erase(at + 1, 1);
+  auto nothing = [](const plaxit::EditsRead& result) {
+    return result.edits.empty() && result.notes.empty();
+  };
   plaxit::EditsRead again;
-  if (!plaxit::editsFromCsv(csv.str(), now, true, &again, &err) || !again.edits.empty())
+  if (!plaxit::editsFromCsv(csv.str(), now, plaxit::RoundedCells::kRefuse, &again, &err) ||
+      !nothing(again))
     std::abort();
-  again = plaxit::EditsRead();
-  if (!plaxit::editsFromJson(json.str(), now, &again, &err) || !again.edits.empty())
-    std::abort();
+  for (const std::string& listed : {json.str(), stream}) {
+    again = plaxit::EditsRead();
+    if (!plaxit::editsFromJson(listed, now, &again, &err) || !nothing(again)) std::abort();
+  }
   return 0;
 }

@@ -3,8 +3,12 @@
 
 The seeds are the shapes of CSV that reach plaxit-set: plaxit-list's own
 output, the same saved back by spreadsheets in their ways (a byte-order
-mark, ';' and decimal commas, LF or CR alone as line ends), and files
-broken where a reader can go wrong.
+mark, ';' and decimal commas, LF or CR alone as line ends, number formats,
+digit grouping, texts and errors where numbers were), and files broken
+where a reader can go wrong. The edits target shares them and takes their
+first byte as its mode (& 3: a CSV asked about rounding, applied as
+written, rounding kept; 3 JSON): the seeds for it lead with that byte, and
+hold JSON as jq writes it (an array, a stream of objects, broken JSON).
 
 Usage: make_csv_seed_corpus.py OUTDIR
 """
@@ -74,6 +78,25 @@ def seeds():
     # Almost nothing.
     for text in (b"", BOM, b"\r\n", b",", b";", b'"', b'""', b"\r\r\n\n"):
         yield text
+    # For the edits target: number formats, grouping, spreadsheets' errors
+    # and texts, in each CSV mode; JSON as jq writes it.
+    formatted = [[b"number", b"fingerprint", b"x", b"y", b"room", b"label"],
+                 [b"1", b"h000000000000", b"1313.62", b"9.03307E+11", b"abcdefghijk", b"1e5"],
+                 [b"2", b"", b"426.54", b"1.23E+01", b"hangar", b"100000"],
+                 [b"3", b"", b"5", b"#N/A", b"?????", b"caf\xc3\x83\xc2\xa9"]]
+    grouped = [[b"number", b"x", b"y"], [b"1", b"1.313,62", b"1.000.000"],
+               [b"2", b"1.000", b"12.5"], [b"3", b"13125", b"#WERT!"]]
+    for mode in (b"\x00", b"\x01", b"\x02"):
+        yield mode + csv(formatted)
+        yield mode + BOM + csv(grouped, separator=b";")
+    for json in (
+            b'[{"number":1,"x":1313.6244,"room":"abcdefghijk","label":"1e5","name":"name"},\n'
+            b'{"number":4,"room":"\'s-Hertogenbosch","offset":1,"inside":null,"x":"nan"}]',
+            b'{"number":2,"x":5}\n{"number":3,"y":-1e-5,"tag":"OBJE"}\n',
+            b'{"number":2,"x":5}{"number":3}',
+            b'[{"number":1,,"x":1}]', b'[{"number":1', b'[{"label":"\\ud800"}]',
+            b'[1e999]', b'{"number":1}\n[]'):
+        yield b"\x03" + json
 
 
 def main():

@@ -24,7 +24,8 @@ constexpr const char* kProgram = kSetProgram;
 
 constexpr char kUsage[] =
     "usage: plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] LEVEL N EDIT... [N EDIT...]\n"
-    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] [--as-written] --csv FILE LEVEL\n"
+    "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S]\n"
+    "                  [--keep-rounded | --as-written] --csv FILE LEVEL\n"
     "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] --json FILE LEVEL\n"
     "       plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] --restore ORIGINAL LEVEL N...|all\n"
     "\n"
@@ -53,14 +54,19 @@ constexpr char kUsage[] =
     "                       that LEVEL has not\n"
     "  --csv=FILE           apply a CSV made by plaxit-list --csv and edited in a\n"
     "                       spreadsheet (- reads standard input)\n"
-    "  --as-written         take every cell of the CSV as written, also where it\n"
-    "                       holds the level's value rounded for display\n"
-    "  --json=FILE          apply a JSON array in plaxit-list --json's form, as a\n"
-    "                       script such as jq changed it (- reads standard input)\n"
+    "  --keep-rounded       leave the CSV's number cells that may be display\n"
+    "                       rounding (the level's value rounded to the digits the\n"
+    "                       cell shows) as the level has them\n"
+    "  --as-written         apply such cells as typed\n"
+    "                       (without either, a CSV holding any is refused)\n"
+    "  --json=FILE          apply a JSON array in plaxit-list --json's form, or a\n"
+    "                       stream of its objects, as a script such as jq changed\n"
+    "                       it (- reads standard input)\n"
     "  --restore=ORIGINAL   set objects N... (or all) back to their position,\n"
     "                       rotation and room in ORIGINAL, byte for byte\n"
     "  -n, --dry-run        show what would change, and write nothing\n"
-    "  -q, --quiet          show nothing but errors and warnings\n"
+    "  -q, --quiet          show nothing but errors, warnings and the lines about\n"
+    "                       cells that were not applied\n"
     "  --wide               on a terminal, show every column however wide\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
@@ -73,7 +79,7 @@ constexpr KnownOption kOptions[] = {
     {'n', "dry-run", false},    {'q', "quiet", false},    {'\0', "again", false},
     {'\0', "force", false},     {'\0', "wide", false},    {'\0', "help", false},
     {'\0', "version", false},  {'\0', "wait", true},    {'\0', "json", true},
-    {'\0', "as-written", false},
+    {'\0', "as-written", false}, {'\0', "keep-rounded", false},
 };
 
 static_assert(kGableGarden.size() == 11, "the usage gives the length of gablegarden");
@@ -169,7 +175,8 @@ std::string readOptions(const CommandLine& line, SetCall* call) {
   if (const std::filesystem::path* csv = line.valueOf("csv")) source.csv = *csv;
   if (const std::filesystem::path* json = line.valueOf("json")) source.json = *json;
   if (const std::filesystem::path* original = line.valueOf("restore")) source.restore = *original;
-  source.as_written = line.has("as-written");
+  if (line.has("as-written")) source.rounded = RoundedCells::kAsWritten;
+  if (line.has("keep-rounded")) source.rounded = RoundedCells::kKeep;
   if (const std::filesystem::path* wait = line.valueOf("wait")) {
     const std::string text = argumentText(*wait);
     double seconds = -1;
@@ -183,7 +190,11 @@ std::string readOptions(const CommandLine& line, SetCall* call) {
   if (int{source.csv.has_value()} + int{source.json.has_value()} +
           int{source.restore.has_value()} > 1)
     return "give one of --csv, --json and --restore";
-  if (source.as_written && !source.csv) return "--as-written goes with --csv";
+  if (line.has("as-written") && line.has("keep-rounded"))
+    return "--as-written and --keep-rounded do not go together";
+  for (const char* option : {"as-written", "keep-rounded"})
+    if (line.has(option) && !source.csv)
+      return "--" + std::string(option) + " goes with --csv (JSON numbers are exact)";
   if (line.has("again") && (call->output_named || call->force))
     return std::string(call->output_named ? "-o" : "--force") + " and --again do not go together";
   return std::string();

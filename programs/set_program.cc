@@ -73,8 +73,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   EditedLevel level;
   if (!openEditedLevel(kProgram, call.target, streams, &level)) return kExitFailure;
   Changes changes;
-  if (const std::optional<int> status = readChanges(kProgram, std::move(call.source),
-                                                    level.records, call.quiet, streams, &changes))
+  if (const std::optional<int> status =
+          readChanges(kProgram, std::move(call.source), level.records, streams, &changes))
     return *status;
   if (const std::optional<int> status = checkWhereItGoes(
           kProgram, call.target.level, level.image, level.records, changes, call.target.output,

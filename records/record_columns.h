@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/fingerprints.h"  // the fingerprint column
 #include "records/record_fields.h"
 #include "level/record_scan.h"
 
@@ -73,20 +74,6 @@ const ColumnInfo* columnKeyed(std::string_view key);
 // name of an "OBJE" record, which has none, is empty.
 // REQUIRES: `column` is one of those four.
 std::string_view recordText(const FoundRecord& found, Column column);
-
-// A short hash of what a row of the record stands for, as it stands now:
-// its tag, offset, the six numbers' bytes, its room and its label, hashed
-// with SHA-256 and cut to "h" and 12 hexadecimal digits (a letter first, so
-// that a spreadsheet keeps it as text). A CSV or JSON row carries it so
-// that reading the row back can tell whether it still describes the level;
-// a row whose numbering shifted cannot land on another record, and keeping
-// it while changing the record costs about 2^48 tries.
-std::string recordFingerprint(const FoundRecord& found);
-
-// The fingerprint that plaxit-list 1.1.0 wrote: "x" and 12 hexadecimal
-// digits of FNV-1a over the 32 fixed bytes and the room. Still read back,
-// with a warning, for files listed before the change.
-std::string olderFingerprint(const FoundRecord& found);
 
 }  // namespace plaxit
 

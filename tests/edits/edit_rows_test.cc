@@ -2,6 +2,7 @@
 // a small level whose texts and numbers provoke them: labels that look like
 // numbers, a type that runs into the numbers with a ';' and a TAB in it,
 // numbers longer than a spreadsheet shows.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -162,7 +163,7 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
   const struct {
     const char* how;
     std::string bytes;
-    const char* note;  // the first note, if any
+    const char* rounded;  // the refusal's first line, if any
   } cases[] = {
       {"LibreOffice en-US, default separators, labels re-typed",
        saved(shown(edited(comma, "500"), [](const std::string& c) { return c; }), ','), ""},
@@ -170,19 +171,19 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
        saved(shown(edited(semicolon, "500"), [](const std::string& c) { return c; }), ','),
        ""},
       {"Excel, General format", saved(shown(edited(comma, "500"), general), ','),
-       "2 cells hold the level's values rounded to 11 characters"},
+       "2 number cells may be display rounding"},
       {"Excel in a decimal-comma locale, General format",
        "\xEF\xBB\xBF" + saved(shown(edited(comma, "500"),
                                     [](const std::string& c) { return decimalComma(general(c)); }),
                               ';'),
-       "2 cells hold the level's values rounded to 11 characters"},
+       "2 number cells may be display rounding"},
       {"a number format of 2 decimals on every number column",
        saved(shown(edited(comma, "500.00"),
                    [](const std::string& c) {
                      return c == "nan" ? c : printed("%.2f", c);
                    }),
              ','),
-       "3 cells hold the level's values rounded to 2 decimals"},
+       "3 number cells may be display rounding"},
       {"TAB-separated UTF-8", saved(edited(comma, "500"), '\t'), ""},
       {"Unicode Text: UTF-16 with a byte-order mark, TAB-separated",
        utf16(saved(edited(comma, "500"), '\t'), true), ""},
@@ -193,19 +194,27 @@ TEST(EditRowsTest, SpreadsheetsSavedFilesChangeOnlyTheEditedCells) {
     SCOPED_TRACE(c.how);
     std::string text, err;
     ASSERT_TRUE(decodedFileText(c.bytes, &text, &err)) << err;
+    const bool rounded = *c.rounded != '\0';
+    // Asked: refused where any cell may be rounding, naming the cells.
     EditsRead read;
-    ASSERT_TRUE(editsFromCsv(text, level.records, false, &read, &err)) << err;
-    EXPECT_EQ("2 x=500;", describe(read.edits));
-    if (*c.note == '\0') {
-      EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+    EXPECT_EQ(!rounded, editsFromCsv(text, level.records, RoundedCells::kRefuse, &read, &err));
+    if (rounded) {
+      EXPECT_EQ(0u, err.find(c.rounded)) << err;
+      EXPECT_NE(std::string::npos, err.find("\nline ")) << err;
     } else {
-      ASSERT_FALSE(read.notes.empty());
-      EXPECT_EQ(0u, read.notes.front().find(c.note)) << read.notes.front();
+      EXPECT_EQ("2 x=500;", describe(read.edits));
     }
+    // Kept: the user's edit alone, and a note where cells were kept.
+    read = EditsRead();
+    ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kKeep, &read, &err)) << err;
+    EXPECT_EQ("2 x=500;", describe(read.edits));
+    EXPECT_EQ(rounded, std::any_of(read.notes.begin(), read.notes.end(), [](const auto& note) {
+                return note.find("may be display rounding") != std::string::npos;
+              }));
     // As written, the rounded cells are edits too.
     read = EditsRead();
-    ASSERT_TRUE(editsFromCsv(text, level.records, true, &read, &err)) << err;
-    EXPECT_EQ(*c.note != '\0', read.edits.size() > 1) << describe(read.edits);
+    ASSERT_TRUE(editsFromCsv(text, level.records, RoundedCells::kAsWritten, &read, &err)) << err;
+    EXPECT_EQ(rounded, read.edits.size() > 1) << describe(read.edits);
   }
 }
 
@@ -244,7 +253,7 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
          r[3][1] = "caf\xc3\x83\xc2\xa9";
          return saved(r, ',');
        }(),
-       "line 4, column label: the cell holds object 3's label re-encoded by a spreadsheet"},
+       "line 4, column label: the file's encoding lost the text of object 3's label"},
       {"a re-typed label, no fingerprint",
        [&] {
          Rows r = without_fingerprint;
@@ -252,8 +261,12 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
          return saved(r, ',');
        }(),
        "line 2: object 1 of the level is not what this row describes (its label differs)"},
-      {"a fingerprint of 1.1.0", withCell(2, "fingerprint", olderFingerprint(level.records[1])),
-       ""},
+      {"a fingerprint of 1.1.0, offset and label checked",
+       withCell(2, "fingerprint", olderFingerprint(level.records[1])), ""},
+      {"a fingerprint of 1.1.0 without offset or label",
+       "number,fingerprint,x\n2," + olderFingerprint(level.records[1]) + ",7\n",
+       "line 2: the fingerprint is of plaxit-list 1.1.0, which covers neither the offset nor "
+       "the label"},
       {"a stale fingerprint", withCell(2, "fingerprint", "x000000000000"),
        "line 3: object 2 of the level is not what this row describes (its fingerprint differs)"},
       {"two rows for one record that differ", saved(twice, ','),
@@ -264,7 +277,7 @@ TEST(EditRowsTest, WhatARowCannotSayIsNamedAsWhatItIs) {
     SCOPED_TRACE(c.what);
     EditsRead read;
     std::string err;
-    const bool ok = editsFromCsv(c.csv, level.records, false, &read, &err);
+    const bool ok = editsFromCsv(c.csv, level.records, RoundedCells::kRefuse, &read, &err);
     if (*c.error == '\0') {
       EXPECT_TRUE(ok) << err;
       EXPECT_EQ("", describe(read.edits));
@@ -296,13 +309,13 @@ TEST(EditRowsTest, OverlappingRecordsMayNotWriteOneByteTwoWays) {
   const std::string header = "number,fingerprint,x,y,room\n";
   EditsRead read;
   std::string err;
-  EXPECT_TRUE(editsFromCsv(header + row(1, "9", "", "") + row(2, "", "8", ""), records, false,
-                           &read, &err))
+  EXPECT_TRUE(editsFromCsv(header + row(1, "9", "", "") + row(2, "", "8", ""), records,
+                           RoundedCells::kRefuse, &read, &err))
       << err;
   EXPECT_EQ("1 x=9;2 y=8;", describe(read.edits));
   read = EditsRead();
   EXPECT_FALSE(editsFromCsv(header + row(1, "", "", "gablegarden") + row(2, "", "8", ""),
-                            records, false, &read, &err));
+                            records, RoundedCells::kRefuse, &read, &err));
   EXPECT_EQ(0u, err.find("line 2 and line 3 change objects 1 and 2, which overlap, and write the "
                          "byte at offset 36 two ways"))
       << err;
@@ -331,11 +344,28 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
        "error: entry 1, key 'xx': unknown key"},
       {"a stale fingerprint", "[{\"number\":2,\"fingerprint\":\"h000000000000\",\"x\":1}]",
        "error: entry 1: object 2 of the level is not what this row describes"},
+      {"an offset and a label, checked as a CSV's",
+       "[{\"number\":2,\"offset\":" + csvCell(level.records[1], Column::kOffset) +
+           ",\"label\":\"00123\",\"tag\":\"OBJE\",\"name\":null,\"inside\":null,\"x\":1}]",
+       "2 x=1;"},
+      {"an offset that differs", "[{\"number\":2,\"offset\":4,\"x\":1}]",
+       "error: entry 1: object 2 of the level is not what this row describes (its offset "
+       "differs)"},
+      {"a label that differs, no fingerprint", "[{\"number\":2,\"label\":\"123\",\"x\":1}]",
+       "error: entry 1: object 2 of the level is not what this row describes (its label "
+       "differs)"},
       {"two objects for one record that differ", "[{\"number\":2,\"x\":1},{\"number\":2,\"x\":2}]",
        "error: entry 1 and entry 2 both stand for object 2 with different changes"},
       {"a number beyond a float", "[{\"number\":2,\"x\":1e39}]",
        "error: entry 1, column x: '9.9999999999999994e+38': the number is too large"},
-      {"not an array", "{\"number\":2}", "error: the JSON is not an array"},
+      {"a stream of objects, as jq's .[] writes them",
+       "{\"number\":2,\"x\":1}\n{\"number\":3,\n \"x\":2}", "2 x=1;3 x=2;"},
+      {"neither an array nor objects", "7",
+       "error: line 1, column 1: the JSON is not an array of objects"},
+      {"a column counted in letters", "[{\"label\":\"\xd1\x81\xd0\xba\xd0\xbb\xd0\xb0\xd0\xb4\",}]",
+       "error: line 1, column 19: '}' where a key (a text in quotes) was expected"},
+      {"an error in a stream", "{\"number\":2}\n{\"number\":3,\n \"x\":}",
+       "error: line 3, column 6: '}' where a value was expected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -351,6 +381,23 @@ TEST(EditRowsTest, JsonRowsReadAsTheCsvRows) {
       EXPECT_EQ(expected, describe(read.edits));
     }
   }
+}
+
+TEST(EditRowsTest, JsonTextsThatDifferAreNamedAsTheCsvs) {
+  const Level level;
+  const std::string fingerprint = recordFingerprint(level.records[1]);
+  EditsRead read;
+  std::string err;
+  ASSERT_TRUE(editsFromJson("{\"number\":2,\"fingerprint\":\"" + fingerprint +
+                                "\",\"label\":\"'00123\",\"room\":\"hangar\",\"x\":1}",
+                            level.records, &read, &err))
+      << err;
+  EXPECT_EQ("2 x=1;", describe(read.edits));
+  // A JSON text has no guard quote to strip: '00123 is another label.
+  ASSERT_EQ(1u, read.notes.size());
+  EXPECT_EQ(0u, read.notes[0].find("1 text cell differs from the level, at entry 1, column "
+                                   "label: ''00123' (the level has '00123')"))
+      << read.notes[0];
 }
 
 TEST(EditRowsTest, UnicodeTextThatEndsInTheMiddleOfALetterIsRefused) {

@@ -6,7 +6,9 @@ ticked), cells changed as a modder changes them, a number format put on a
 column, the sheet saved as Text CSV as "Keep current format" saves it, and
 the file applied with plaxit-set. Only the changed cells may change the
 level: the output must be byte for byte what plaxit-set makes from the same
-edits typed as arguments.
+edits typed as arguments. Where a number format rounded cells, plaxit-set
+first writes nothing and names them, then applies exactly the edits with
+--keep-rounded.
 
 Usage: spreadsheet_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                            --examples DIR
@@ -100,7 +102,8 @@ class Calc:
 
     def edit(self, source, target, cells, number_format):
         """Opens `source` as the import dialog's defaults do, sets each
-        (object, column, value) of `cells` (a number, or a text), puts
+        (object, column, value) of `cells` (a number, a text, or a formula
+        that starts with =), puts
         `number_format` (a format code in the profile's language) on the
         x column, and saves the sheet to `target` as CSV."""
         document = self.desktop.loadComponentFromURL(
@@ -121,7 +124,9 @@ class Calc:
             for number, column, value in cells:
                 # Object N stands in row N: the header takes row 0.
                 cell = sheet.getCellByPosition(header.index(column), number)
-                if isinstance(value, str):
+                if isinstance(value, str) and value.startswith("="):
+                    cell.setFormula(value)  # in the API's own grammar, English
+                elif isinstance(value, str):
                     cell.setString(value)
                 else:
                     cell.setValue(value)
@@ -133,55 +138,123 @@ class Calc:
 
 
 # locale, plaxit-list's CSV form, the x column's number format, the cells
-# changed in the sheet, and the same edits as plaxit-set's arguments.
+# changed in the sheet, the same edits as plaxit-set's arguments, and the
+# count of x cells the format rounds (object 4's, inside object 3's label,
+# among them).
 CASES = [
-    ("en-US", "--csv", None, [(5, "x", 12.0)], ["5", "x=12"]),
+    ("en-US", "--csv", None, [(5, "x", 12.0)], ["5", "x=12"], 0),
     # Saved back separated by commas, with quoted decimal commas.
     ("de-DE", "--csv=semicolon", None, [(5, "x", 12.5), (2, "room", "gablegarden")],
-     ["5", "x=12.5", "2", "room=gablegarden"]),
-    # Every x cell saved rounded to two decimals, object 4's inside object
-    # 3's label among them: none of them is an edit.
-    ("en-US", "--csv", "0.00", [(2, "y", 31.0)], ["2", "y=31"]),
-    ("de-DE", "--csv=semicolon", "0,00", [(1, "z", -3.75)], ["1", "z=-3.75"]),
+     ["5", "x=12.5", "2", "room=gablegarden"], 0),
+    # 194.25565 and 1e-04 as 194.26 and 0.00; as 194 and 0, and 120.5 as
+    # 121; as 1.94E+02 and 1.21E+02.
+    ("en-US", "--csv", "0.00", [(2, "y", 31.0)], ["2", "y=31"], 2),
+    ("de-DE", "--csv=semicolon", "0,00", [(1, "z", -3.75)], ["1", "z=-3.75"], 2),
+    ("en-US", "--csv", "0", [(2, "y", 31.0)], ["2", "y=31"], 3),
+    ("de-DE", "--csv=semicolon", "0", [(1, "z", -3.75)], ["1", "z=-3.75"], 3),
+    ("en-US", "--csv", "0.00E+00", [(3, "z", 7.5)], ["3", "z=7.5"], 2),
+    ("de-DE", "--csv=semicolon", "0,00E+00", [(3, "z", 7.5)], ["3", "z=7.5"], 2),
+]
+
+
+HINT_SEMICOLON = (b"if the spreadsheet's language writes decimal commas (German, French), list "
+                  b"the level with plaxit-list --csv=semicolon and open that file instead")
+HINT_PLAIN = (b"if the spreadsheet's language writes full stops (English), list the level with "
+              b"plaxit-list --csv and open that file instead")
+# A form that does not suit the spreadsheet's language, on a level whose
+# object 1 has x = 13.125: locale, form, the cells changed, and what the
+# refusal says. German Calc reads plain --csv's 13.125 as 13125, 0.5 as
+# text (so a formula on it gives an error); English Calc reads
+# --csv=semicolon's 13,125 as 13125.
+LANGUAGE_CASES = [
+    ("de-DE", "--csv", [(5, "x", 12.0)],
+     b"line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet took "
+     b"for digit grouping; " + HINT_SEMICOLON),
+    # J4: object 3's z, 0.5, which German Calc took as text; the error is
+    # saved in English whatever the locale.
+    ("de-DE", "--csv", [(1, "x", "=J4+0.5")],
+     b"line 2, column x: '#VALUE!': it is not a number; " + HINT_SEMICOLON),
+    ("en-US", "--csv=semicolon", [(5, "x", 12.0)],
+     b"line 2, column x: '13125': the level has 13.125, whose decimal mark a spreadsheet took "
+     b"for digit grouping; " + HINT_PLAIN),
 ]
 
 
 @unittest.skipIf(uno is None or not shutil.which("soffice"),
                  "needs libreoffice-calc-nogui and python3-uno")
 class LibreOfficeRoundTripTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix=FOLDER_PREFIX)
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        shutil.copyfile(os.path.join(support.ARGS.examples, "dock.level"), self.path("dock.level"))
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def listed(self, form, level="dock.level"):
+        listed = self.path("listed.csv")
+        with open(listed, "wb") as out:
+            status, _, err = run([form, level], self.folder, program=support.ARGS.plaxit_list,
+                                 stdout=out)
+        self.assertEqual((0, b""), (status, err))
+        return listed
+
+    def set(self, *args):
+        return run(list(args), self.folder, program=support.ARGS.plaxit_set)
+
     def test_only_the_cells_changed_in_calc_change_the_level(self):
-        for locale, form, number_format, cells, arguments in CASES:
-            with self.subTest(locale=locale, form=form, number_format=number_format):
-                folder = tempfile.mkdtemp(prefix=FOLDER_PREFIX)
-                self.addCleanup(shutil.rmtree, folder, True)
-                level = os.path.join(folder, "dock.level")
-                shutil.copyfile(os.path.join(support.ARGS.examples, "dock.level"), level)
-                listed = os.path.join(folder, "dock.csv")
-                with open(listed, "wb") as out:
-                    status, _, err = run([form, "dock.level"], folder,
-                                         program=support.ARGS.plaxit_list, stdout=out)
-                self.assertEqual((0, b""), (status, err))
+        status, _, err = self.set("-q", "-o", "x13.level", "dock.level", "1", "x=13.125")
+        self.assertEqual((0, b""), (status, err))
+        # One LibreOffice a locale: each start takes seconds.
+        for profile in ("en-US", "de-DE"):
+            with Calc(profile, self.folder) as calc:
+                for locale, form, number_format, cells, arguments, rounded in CASES:
+                    if locale != profile:
+                        continue
+                    with self.subTest(locale=locale, form=form, number_format=number_format):
+                        calc.edit(self.listed(form), self.path("edited.csv"), cells,
+                                  number_format)
+                        self.check(arguments, rounded)
+                for locale, form, cells, refusal in LANGUAGE_CASES:
+                    if locale != profile:
+                        continue
+                    with self.subTest(locale=locale, form=form, cells=cells):
+                        calc.edit(self.listed(form, "x13.level"), self.path("edited.csv"),
+                                  cells, None)
+                        status, out, err = self.set("--csv", "edited.csv", "-o",
+                                                    "by-calc.level", "x13.level")
+                        self.assertEqual((2, b""), (status, out), err)
+                        self.assertIn(b"edited.csv: " + refusal + b"; nothing was written\n",
+                                      err)
 
-                edited = os.path.join(folder, "edited.csv")
-                with Calc(locale, folder) as calc:
-                    calc.edit(listed, edited, cells, number_format)
-
-                status, out, err = run(["--csv", "edited.csv", "-o", "by-calc.level",
-                                        "dock.level"], folder,
-                                       program=support.ARGS.plaxit_set)
-                self.assertEqual((0, b""), (status, err), out.decode(errors="replace"))
-                changed = len(arguments) // 2
-                self.assertTrue(out.endswith(b"%d object%s changed (%d value%s)\n" % (
-                    changed, b"s" if changed > 1 else b"", changed,
-                    b"s" if changed > 1 else b"")), out.decode(errors="replace"))
-                if number_format:
-                    self.assertIn(b"rounded to 2 decimals", out)
-                status, _, err = run(["-q", "-o", "by-hand.level", "dock.level"] + arguments,
-                                     folder, program=support.ARGS.plaxit_set)
-                self.assertEqual((0, b""), (status, err))
-                self.assertTrue(read(os.path.join(folder, "by-calc.level")) ==
-                                read(os.path.join(folder, "by-hand.level")),
-                                "the level saved from Calc differs from the edits typed")
+    def check(self, arguments, rounded):
+        for name in ("by-calc.level", "by-hand.level"):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        status, _, err = self.set("-q", "-o", "by-hand.level", "dock.level", *arguments)
+        self.assertEqual((0, b""), (status, err))
+        apply = ["--csv", "edited.csv", "-o", "by-calc.level", "dock.level"]
+        status, out, err = self.set(*apply)
+        if rounded:
+            # Asked, not guessed: nothing written, each rounded cell named.
+            self.assertEqual((2, b""), (status, out), err)
+            message = err.decode().splitlines()
+            self.assertIn("edited.csv: %d number cells may be display rounding" % rounded,
+                          message[0])
+            self.assertEqual(rounded, sum(", column x: '" in line for line in message))
+            self.assertFalse(os.path.exists(self.path("by-calc.level")))
+            status, out, err = self.set("--keep-rounded", *apply)
+            self.assertEqual(0, status, err)
+            self.assertIn(b"%d number cells that may be display rounding were left as the "
+                          b"level has them" % rounded, err)
+        else:
+            self.assertEqual((0, b""), (status, err), out.decode(errors="replace"))
+        changed = len(arguments) // 2
+        self.assertTrue(out.endswith(b"%d object%s changed (%d value%s)\n" % (
+            changed, b"s" if changed > 1 else b"", changed,
+            b"s" if changed > 1 else b"")), out.decode(errors="replace"))
+        self.assertTrue(read(self.path("by-calc.level")) == read(self.path("by-hand.level")),
+                        "the level saved from Calc differs from the edits typed")
 
 
 if __name__ == "__main__":
