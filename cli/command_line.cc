@@ -7,6 +7,9 @@
 #include "cli/exit_status.h"
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
+#include "platform/file_identity.h"
+#include "text/ascii_case.h"
+#include "text/quoted_text.h"
 
 namespace plaxit {
 
@@ -118,9 +121,21 @@ std::optional<int> readProgramCall(const std::vector<std::filesystem::path>& arg
   return std::nullopt;
 }
 
+namespace {
+
+bool endsInFileExtension(std::string_view word) {
+  static constexpr std::string_view kExtensions[] = {".level", ".plaxed", ".svg",
+                                                     ".html",  ".csv",    ".json"};
+  for (std::string_view extension : kExtensions)
+    if (word.size() > extension.size() && endsInEitherCase(word, extension)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& operands,
-                                    std::string_view program, ProgramStreams& streams,
-                                    LevelAndWord* call) {
+                                    std::string_view program, std::string_view how_to_write,
+                                    ProgramStreams& streams, LevelAndWord* call) {
   if (operands.empty()) return usageError(streams, program, "no level file given");
   call->joined_level = joinedLevelPath(operands);
   if (call->joined_level) {
@@ -135,6 +150,11 @@ std::optional<int> readLevelAndWord(const std::vector<std::filesystem::path>& op
   if (operands.size() == 2) {
     std::string word = argumentText(operands[1]);
     if (refusePathAsWord(word, program, streams)) return kExitUsage;
+    FileIdentity identity;
+    if (endsInFileExtension(word) || identityAt(operands[1], &identity))
+      writeError(streams, program,
+                 inQuotes(word) + " is taken as a WORD to search for, not as a file; " +
+                     std::string(how_to_write));
     call->word = std::move(word);
   }
   return std::nullopt;

@@ -68,9 +68,15 @@ struct LevelAndWord {
 // usageError(): returns its status, or nothing to go on. A LEVEL that the
 // shell split at its spaces is no wrong call: the operands behind it are
 // left unread, and loading LEVEL then fails with a hint to quote the path.
+//
+// A WORD that names an existing file, or ends in the extension of a file
+// these programs read or write (.level, .plaxed, .svg, .html, .csv, .json),
+// is most likely an output whose -o was forgotten: it is still searched for,
+// as grep would, and a line on standard error says so and gives
+// `how_to_write` ("use -o FILE") as the way to name a file.
 [[nodiscard]] std::optional<int> readLevelAndWord(
     const std::vector<std::filesystem::path>& operands, std::string_view program,
-    ProgramStreams& streams, LevelAndWord* call);
+    std::string_view how_to_write, ProgramStreams& streams, LevelAndWord* call);
 
 // True when a companion's WORD holds /, \ or :, as a path does: two files
 // dropped onto a program must not become a level and a word that matches

@@ -45,17 +45,20 @@ constexpr char kUsage[] =
     "             in a decimal-comma language\n"
     "  --json     write JSON, one JSON object an object of the level\n"
     "  --wide     on a terminal, show every column however wide\n"
-    "  --help     show this text\n"
+    "  -h, --help show this text\n"
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 when an object is listed, 1 when WORD matches none,\n"
     "2 for an error.\n";
 
+// How a file is named, for a WORD that looks like a forgotten output.
+constexpr char kHowToWrite[] = "to write a file, redirect the output: > FILE";
+
 constexpr KnownOption kOptions[] = {
     {'\0', "csv", false, true},
     {'\0', "json", false},
     {'\0', "wide", false},
-    {'\0', "help", false},
+    {'h', "help", false},
     {'\0', "version", false},
 };
 
@@ -93,7 +96,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
   call->wide = line.has("wide");
   LevelAndWord operands;
   if (const std::optional<int> status =
-          readLevelAndWord(line.operands, kProgram, streams, &operands))
+          readLevelAndWord(line.operands, kProgram, kHowToWrite, streams, &operands))
     return status;
   call->level = std::move(operands.level);
   call->joined_level = std::move(operands.joined_level);

@@ -47,7 +47,7 @@ constexpr char kUsage[] =
     "  --html           write a page instead, LEVEL.html, where objects are\n"
     "                   found, dragged and saved as a CSV for plaxit-set\n"
     "  -o FILE          write the map to FILE; -o - writes standard output\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
     "Example: plaxit-set dock.level 5 x=12 z=-30\n"
@@ -63,9 +63,12 @@ struct MapCall {
   bool html = false;  // the page instead of the SVG
 };
 
+// How a file is named, for a WORD that looks like a forgotten output.
+constexpr char kHowToWrite[] = "to name the map file, use -o FILE";
+
 constexpr KnownOption kOptions[] = {
     {'\0', "plane", true}, {'\0', "from", true},   {'o', "output", true},
-    {'\0', "help", false}, {'\0', "version", false}, {'\0', "html", false},
+    {'h', "help", false}, {'\0', "version", false}, {'\0', "html", false},
 };
 
 // Reads the command line into `*call`. Returns the exit status to end
@@ -89,7 +92,7 @@ std::optional<int> readCall(const std::vector<std::filesystem::path>& arguments,
     return usageError(streams, kProgram, "--from draws on the SVG map only, not with --html");
   LevelAndWord operands;
   if (const std::optional<int> status =
-          readLevelAndWord(line.operands, kProgram, streams, &operands))
+          readLevelAndWord(line.operands, kProgram, kHowToWrite, streams, &operands))
     return status;
   call->level = std::move(operands.level);
   call->joined_level = std::move(operands.joined_level);

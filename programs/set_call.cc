@@ -68,7 +68,7 @@ constexpr char kUsage[] =
     "  -q, --quiet          show nothing but errors, warnings and the lines about\n"
     "                       cells that were not applied\n"
     "  --wide               on a terminal, show every column however wide\n"
-    "  --help               show this text\n"
+    "  -h, --help           show this text\n"
     "  --version            show the version\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written,\n"
@@ -77,7 +77,7 @@ constexpr char kUsage[] =
 constexpr KnownOption kOptions[] = {
     {'o', "output", true},      {'\0', "csv", true},      {'\0', "restore", true},
     {'n', "dry-run", false},    {'q', "quiet", false},    {'\0', "again", false},
-    {'\0', "force", false},     {'\0', "wide", false},    {'\0', "help", false},
+    {'\0', "force", false},     {'\0', "wide", false},    {'h', "help", false},
     {'\0', "version", false},  {'\0', "wait", true},    {'\0', "json", true},
     {'\0', "as-written", false}, {'\0', "keep-rounded", false},
 };

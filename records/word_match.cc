@@ -2,13 +2,9 @@
 // records; more in word_match.h.
 #include "records/word_match.h"
 
+#include "text/ascii_case.h"
+
 namespace plaxit {
-
-namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 WordMatcher::WordMatcher(std::string_view word) : word_(word), fallback_(word.size() + 1, 0) {
   for (char& c : word_) c = asciiLower(c);

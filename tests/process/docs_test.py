@@ -20,6 +20,7 @@ import unittest
 import process_support as support
 
 PROGRAMS = ["plaxit", "plaxit-list", "plaxit-set", "plaxit-map"]
+OPTION = re.compile(r"(?<![\w-])(--[a-z][a-z-]*|-[a-z])\b")
 STARTS = re.compile(r"^(?:plaxit|plaxit-list|plaxit-set|plaxit-map) ")
 
 
@@ -97,6 +98,30 @@ class DocsTest(unittest.TestCase):
             footer = text.splitlines()[0]
             self.assertIn('"plaxit %s"' % ARGS.version, footer, name + ".1")
             self.run_lines(name + ".1", command_lines(text, roff=True))
+
+    def test_every_option_is_documented(self):
+        # Each option --help names is in the manual page's OPTIONS and in
+        # the README; each the manual page lists under OPTIONS is in --help.
+        # plaxit's own --help keeps its designed text, which names no option.
+        with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:
+            readme = readme.read()
+        for name in PROGRAMS[1:]:
+            done = subprocess.run([getattr(support.ARGS, name.replace("-", "_")), "--help"],
+                                  capture_output=True, text=True)
+            helped = set(OPTION.findall(done.stdout))
+            with open(os.path.join(ARGS.source, name + ".1"), encoding="utf-8") as page:
+                text = page.read().replace("\\-", "-")
+            options = text.split(".SH OPTIONS", 1)[1].split("\n.SH ", 1)[0]
+            listed = set()
+            for entry in re.findall(r"^\.TP\n(.*)$", options, re.M):
+                listed |= set(OPTION.findall(entry))
+            self.assertEqual(set(), helped - listed, name + ": in --help, not in OPTIONS")
+            self.assertEqual(set(), listed - helped, name + ": in OPTIONS, not in --help")
+            self.assertEqual(set(), {o for o in helped if o.startswith("--") and o not in readme},
+                             name + ": in --help, not in README.md")
+            synopsis = text.split(".SH SYNOPSIS", 1)[1].split("\n.SH ", 1)[0]
+            self.assertEqual(set(), set(OPTION.findall(synopsis)) - helped,
+                             name + ": in the synopsis, not in --help")
 
     def test_readme(self):
         with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:

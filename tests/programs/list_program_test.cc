@@ -149,6 +149,7 @@ TEST(ListProgramTest, Calls) {
       {{"--csv=tab", level}, 2, nullptr,
        "plaxit-list: unknown CSV form 'tab' (--csv or --csv=semicolon)\n"},
       {{level, "--help"}, 0, "usage: plaxit-list", nullptr},
+      {{"-h"}, 0, "usage: plaxit-list", nullptr},
       {{level}, 0, "#  offset", nullptr},
       {{"--csv", level, "spit"}, 0, "number,offset", nullptr},
       {{"--", level}, 0, "#  offset", nullptr},
@@ -273,6 +274,38 @@ TEST(ListProgramTest, AWordThatLooksLikeAPathIsRefused) {
     EXPECT_EQ("", listed.out);
   }
   EXPECT_EQ(2, list({"--csv", "--json", dir.file("dock.level")}).status);
+}
+
+TEST(ListProgramTest, AWordThatLooksLikeAForgottenOutputIsNoted) {
+  // "plaxit-list --csv dock.level dock.csv" meant to write dock.csv: the
+  // word is still searched for, as grep would, but a line says so.
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  writeFile(dir.file("notes"), "");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());  // a WORD holds no folder
+  static const struct {
+    const char* word;
+    int status;
+    bool noted;
+  } cases[] = {
+      {"dock.csv", 1, true},  {"OUT.SVG", 1, true},       {"x.json", 1, true},
+      {"b.html", 1, true},    {"dock.level", 1, true},    {"a.plaxed", 1, true},
+      {"notes", 1, true},     // names a file here
+      {"jeep", 0, false},     {".csv", 1, false},         {"csv", 1, false},
+      {"level", 1, false},
+  };
+  for (const auto& c : cases) {
+    const Listed listed = list({"--csv", "dock.level", c.word});
+    EXPECT_EQ(c.status, listed.status) << c.word;
+    EXPECT_EQ(c.noted ? "plaxit-list: '" + std::string(c.word) +
+                            "' is taken as a WORD to search for, not as a file; to write a "
+                            "file, redirect the output: > FILE\n"
+                      : "",
+              listed.err)
+        << c.word;
+  }
+  std::filesystem::current_path(was);
 }
 
 TEST(ListProgramTest, ALevelPathSplitAtItsSpacesGetsAHintToQuoteIt) {

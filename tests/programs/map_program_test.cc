@@ -68,6 +68,10 @@ TEST(MapProgramTest, Calls) {
   } cases[] = {
       {{"--help"}, 0, "usage: plaxit-map [options] LEVEL [WORD]\n", ""},
       {{level, "--help"}, 0, "usage: plaxit-map", ""},
+      {{"-h", level}, 0, "usage: plaxit-map", ""},
+      {{"-o", "-", level, "dock.svg"}, 0, "<?xml",
+       "plaxit-map: 'dock.svg' is taken as a WORD to search for, not as a file; to name the map "
+       "file, use -o FILE\n"},
       {{"--version"}, 0, "plaxit-map " PLAXIT_VERSION "\n", ""},
       {{"-o", "-", level}, 0, "<?xml", ""},
       {{"--plane=zy", "-o", "-", "--", level}, 0, "<?xml", ""},

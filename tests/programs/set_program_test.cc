@@ -139,10 +139,12 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
   }
   EXPECT_EQ(2, set({}).status);
   EXPECT_EQ(2, set({"--level", "2", "x=1"}).status);
-  const SetResult help = set({level, "--help"});
-  EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.out.find("usage: plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] LEVEL N EDIT..."));
-  EXPECT_EQ("", help.err);
+  for (const char* option : {"--help", "-h"}) {
+    const SetResult help = set({level, option});
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ(0u, help.out.find("usage: plaxit-set [-o OUTPUT] [-n] [-q] [--wait=S] LEVEL N EDIT..."));
+    EXPECT_EQ("", help.err);
+  }
   EXPECT_EQ(1, set({dir.file("missing.level"), "1", "x=1"}).status);
   EXPECT_EQ(1, set({dir.file("bad.level"), "1", "x=1"}).status);
   EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
