@@ -123,6 +123,29 @@ class DocsTest(unittest.TestCase):
             self.assertEqual(set(), set(OPTION.findall(synopsis)) - helped,
                              name + ": in the synopsis, not in --help")
 
+    def test_one_version_everywhere(self):
+        # The version stands once, in CMakeLists.txt, and comes here as
+        # --version; the changelogs and the README's names must follow it.
+        def read(*path):
+            with open(os.path.join(ARGS.source, *path), encoding="utf-8") as f:
+                return f.read()
+        users = re.findall(r"^## (\d+\.\d+\.\d+) \u2014 (\d{4}-\d\d-\d\d)$",
+                           read("CHANGELOG.md"), re.M)
+        debian = re.findall(r"^plaxit \((\d+\.\d+\.\d+)\) ", read("packaging", "debian",
+                                                                     "changelog"), re.M)
+        self.assertEqual(ARGS.version, users[0][0], "CHANGELOG.md's newest release")
+        self.assertEqual([v for v, _ in users], debian,
+                         "CHANGELOG.md and the Debian changelog name other releases")
+        readme = read("README.md")
+        for name in (r"plaxit_(\S+)_amd64\.deb", r"plaxit-(\S+)-windows-x86_64\.zip",
+                     r"prints `plaxit (\S+)`", r"`--version` prints\n?`plaxit (\S+)`"):
+            for found in re.findall(name, readme):
+                self.assertEqual(ARGS.version, found, name)
+        for program in PROGRAMS:
+            done = subprocess.run([getattr(support.ARGS, program.replace("-", "_")),
+                                   "--version"], capture_output=True, text=True)
+            self.assertEqual("%s %s\n" % (program, ARGS.version), done.stdout)
+
     def test_readme(self):
         with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:
             self.run_lines("README.md", command_lines(readme.read()))
