@@ -32,8 +32,12 @@ DWORD longestName(const std::wstring& folder) {
 
 }  // namespace
 
-bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+// A link at the output is replaced as a file is, typed or not: the file a
+// link names is not looked for (linkTarget()). No file system the players
+// have clones files, so `copied_from` plays no part.
+bool checkCanReplace(const std::filesystem::path& output, OutputName, std::int64_t size,
+                     const File*, const LockedFile* replacing, std::uint64_t* links,
+                     SystemError* err) {
   *links = 0;
   const std::wstring name = systemPath(output);
   const std::wstring folder = systemPath(folderOf(output));
