@@ -461,7 +461,6 @@ class InPlaceSaveTest(Folder):
             self.assertEqual(5, position_of(read(self.path("real", "C")), 1)[0])
             self.assertEqual(["C"], self.listing("real"))
 
-    @posix_only
     def test_other_names_of_the_file_are_told_before_the_work(self):
         cases = [
             # other names, the warning
