@@ -87,7 +87,8 @@ std::string benchFile(const char* name) {
 
 void BM_Load(benchmark::State& state) {
   const std::string path = benchFile("plaxit-bench-load.level");
-  if (!save(randomImage(), path).written()) state.SkipWithError("cannot save");
+  if (!save(randomImage(), path, OutputName::kTyped).written())
+    state.SkipWithError("cannot save");
   for (auto _ : state) {
     LevelImage image;
     SystemError err;
@@ -108,7 +109,7 @@ void BM_Save(benchmark::State& state) {
     LevelImage copy = allocateImage(image.length);
     std::memcpy(copy.bytes.get(), image.bytes.get(), static_cast<std::size_t>(image.length));
     state.ResumeTiming();
-    const SaveResult saved = save(std::move(copy), path);
+    const SaveResult saved = save(std::move(copy), path, OutputName::kTyped);
     if (!saved.written()) state.SkipWithError(saved.error.reason.c_str());
   }
   state.SetBytesProcessed(state.iterations() * kImageSize);

@@ -27,7 +27,8 @@ bool openEditedLevel(std::string_view program, const LevelTarget& target,
   if (sameFile(target.output, target.level)) {
     SystemError error;
     level->replacing.emplace();
-    if (!lockForReplacing(target.level, target.wait, &*level->replacing, &error)) {
+    if (!lockForReplacing(target.output, target.output_name, target.wait, &*level->replacing,
+                          &error)) {
       writeFileError(streams, program, target.level,
                      (error.kind == ErrorKind::kLocked ? "is locked: " + error.reason
                                                        : loadFailureText(error)) +
@@ -78,12 +79,13 @@ bool applyChanges(std::string_view program, const Changes& changes,
 }
 
 SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
-                       const std::filesystem::path& output, LockedFile* replacing,
-                       CopyWays ways) {
-  if (!image.bytes.isMapped()) return save(std::move(image), output, replacing);
+                       const std::filesystem::path& output, OutputName name,
+                       LockedFile* replacing, CopyWays ways) {
+  if (!image.bytes.isMapped()) return save(std::move(image), output, name, replacing);
   CopiedFile source{std::move(image.file), std::move(image.bytes),
                     static_cast<std::size_t>(image.length), image.identity};
-  return saveCopy(std::move(source), changed, image.permissions, output, replacing, ways);
+  return saveCopy(std::move(source), changed, image.permissions, output, name, replacing,
+                  ways);
 }
 
 }  // namespace plaxit

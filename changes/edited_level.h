@@ -28,6 +28,10 @@ struct LevelTarget {
   // (see joinedLevelPath()), for the hint when the level cannot be read.
   std::optional<std::filesystem::path> joined_level;
   std::filesystem::path output;
+  // Whether the user typed the output's name (-o OUTPUT) or the program
+  // made it from the level's (LEVEL.plaxed, also for --again): what a save
+  // does with a symbolic link there.
+  OutputName output_name = OutputName::kDerived;
   // How long to wait for another program's save of a level that is its own
   // output.
   std::chrono::milliseconds wait{0};
@@ -47,8 +51,11 @@ struct EditedLevel {
 // Opens the level of `target` for changes: a level that is its own output
 // is locked before it is read, so that two such saves at once cannot both
 // start from the same file (the second waits for the first, then works on
-// the first's file). Returns false after writing the error, naming
-// `program`, to standard error.
+// the first's file). The lock is taken through the output's name, where
+// the save puts the new file: an output that is another name of the level
+// (a hard link) gets the new file, and the level's own name keeps its
+// bytes. Returns false after writing the error, naming `program`, to
+// standard error.
 [[nodiscard]] bool openEditedLevel(std::string_view program, const LevelTarget& target,
                                    ProgramStreams& streams, EditedLevel* level);
 
@@ -66,12 +73,13 @@ void warnOfInsides(std::string_view program, const std::vector<int>& changed,
                                 ProgramStreams& streams);
 
 // Saves `image`, changed only in the bytes `changed` from its level file,
-// to `output`; with `replacing`, in the place of that locked file. An image
-// that maps its level file is saved as a copy of the file (a clone where
-// the file system makes one, see saveCopy()) with only those bytes written
-// over it; any other image whole. REQUIRES: the spans lie within the image.
+// to `output`, a name of `name`'s kind; with `replacing`, in the place of
+// that locked file. An image that maps its level file is saved as a copy of
+// the file (a clone where the file system makes one, see saveCopy()) with
+// only those bytes written over it; any other image whole. REQUIRES: the
+// spans lie within the image.
 [[nodiscard]] SaveResult saveChanges(LevelImage image, const std::vector<ByteSpan>& changed,
-                                     const std::filesystem::path& output,
+                                     const std::filesystem::path& output, OutputName name,
                                      LockedFile* replacing = nullptr, CopyWays ways = {});
 
 }  // namespace plaxit

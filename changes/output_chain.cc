@@ -80,9 +80,14 @@ std::optional<int> checkWhereItGoes(std::string_view program,
                                     const std::filesystem::path& level_path,
                                     const LevelImage& level, std::vector<FoundRecord>& records,
                                     const Changes& changes, const std::filesystem::path& output,
-                                    bool output_named, OlderChanges older,
-                                    const LockedFile* replacing, ProgramStreams& streams) {
-  if (!checkOutput(program, output, level.length, replacing, streams)) return kExitFailure;
+                                    OutputName output_name, bool output_named,
+                                    OlderChanges older, const LockedFile* replacing,
+                                    ProgramStreams& streams) {
+  // The save copies the level's file: where the output's folder clones it,
+  // the copy needs no room for its bytes.
+  const File* copied_from = level.bytes.isMapped() ? &level.file : nullptr;
+  if (!checkOutput(program, output, output_name, level.length, copied_from, replacing, streams))
+    return kExitFailure;
   if (output_named) return std::nullopt;
   // Mapped as the level is: a copy of any size costs no memory.
   LevelImage old_output;

@@ -38,15 +38,16 @@ enum class OlderChanges {
 };
 
 // Checks, before any work, where a call that writes `changes` of `level`
-// (at `level_path`) to `output` goes: a file that can be replaced (see
-// checkOutput()), and, unless `output_named` (the user named it, so meant
-// it), an older output whose earlier changes the call keeps, or replaces
-// as `older` says. Errors name `program`. Returns the exit status to end
-// with, or nothing to go on.
+// (at `level_path`) to `output`, a name of `output_name`'s kind, goes: a
+// file that can be replaced (see checkOutput()), and, unless `output_named`
+// (the user named it, so meant it), an older output whose earlier changes
+// the call keeps, or replaces as `older` says. Errors name `program`.
+// Returns the exit status to end with, or nothing to go on.
 [[nodiscard]] std::optional<int> checkWhereItGoes(
     std::string_view program, const std::filesystem::path& level_path, const LevelImage& level,
     std::vector<FoundRecord>& records, const Changes& changes, const std::filesystem::path& output,
-    bool output_named, OlderChanges older, const LockedFile* replacing, ProgramStreams& streams);
+    OutputName output_name, bool output_named, OlderChanges older, const LockedFile* replacing,
+    ProgramStreams& streams);
 
 }  // namespace plaxit
 

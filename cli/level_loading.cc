@@ -70,10 +70,11 @@ std::optional<std::filesystem::path> joinedLevelPath(
 }
 
 bool checkOutput(std::string_view program, const std::filesystem::path& output,
-                 std::int64_t size, const LockedFile* replacing, ProgramStreams& streams) {
+                 OutputName name, std::int64_t size, const File* copied_from,
+                 const LockedFile* replacing, ProgramStreams& streams) {
   SystemError error;
   std::uint64_t links = 0;
-  if (!checkCanSave(output, size, replacing, &links, &error)) {
+  if (!checkCanSave(output, name, size, copied_from, replacing, &links, &error)) {
     writeFileError(streams, program, output, checkFailureText(error));
     return false;
   }
@@ -92,6 +93,7 @@ int reportSave(std::string_view program, const std::filesystem::path& output,
     writeFileError(streams, program, output, saveFailureText(result));
     return kExitFailure;
   }
+  streams.saved_output = output;
   const SaveFacts& facts = result.facts;
   if (!facts.owner_kept || !facts.group_kept)
     writeFileError(streams, program, output,
@@ -100,11 +102,9 @@ int reportSave(std::string_view program, const std::filesystem::path& output,
                         : !facts.owner_kept                   ? "owner"
                                                               : "group") +
                        " could not be given to the new file, which is yours");
+  if (facts.replaced_link) writeFileError(streams, program, output, kReplacedLinkText);
   if (result.outcome == CommitResult::kSavedNotDurable)
     writeFileError(streams, program, output, saveFailureText(result));
-  if (!facts.interruption.empty())
-    writeFileError(streams, program, output,
-                   "was written; the interruption (" + facts.interruption + ") came after it");
   return result.outcome == CommitResult::kSaved ? kExitSuccess : kExitFailure;
 }
 

@@ -46,20 +46,27 @@ MappedLoad mappedLoad(std::string_view program, const std::filesystem::path& pat
 std::optional<std::filesystem::path> joinedLevelPath(
     std::span<const std::filesystem::path> operands);
 
-// Checks before any work that a save of `size` bytes to `output` can work
-// (see checkCanSave()). Returns false after writing the error, naming
-// `program` and the file, to standard error; warns when an older file there
-// has other names (hard links), which the new file will not have.
+// Checks before any work that a save of `size` bytes to `output`, a name
+// of `name`'s kind, can work (see checkCanSave(), also for `copied_from`).
+// Returns false after writing the error, naming `program` and the file, to
+// standard error; warns when an older file there has other names (hard
+// links), which the new file will not have.
 [[nodiscard]] bool checkOutput(std::string_view program, const std::filesystem::path& output,
-                               std::int64_t size, const LockedFile* replacing,
-                               ProgramStreams& streams);
+                               OutputName name, std::int64_t size, const File* copied_from,
+                               const LockedFile* replacing, ProgramStreams& streams);
+
+// The line that follows "PROGRAM: OUTPUT: " when a save replaced a symbolic
+// link at the output's name instead of the file it names.
+inline constexpr char kReplacedLinkText[] =
+    "was a symbolic link: the new file replaced the link, not the file it named";
 
 // Tells on standard error what a save of `output` came to, naming
 // `program`: the error of a save that did not end kSaved, the owner or
-// group of the older file that the new file could not keep, and an
-// interruption held back until the file was in place (the save is then
-// done, and the run ends as it would have without it). Returns the exit
-// status: kExitSuccess for kSaved, otherwise kExitFailure.
+// group of the older file that the new file could not keep, and a symbolic
+// link that the new file replaced. Once the file is in place, sets
+// `streams.saved_output`: an interruption from then on ends nothing, and
+// runProgram() tells it. Returns the exit status: kExitSuccess for kSaved,
+// otherwise kExitFailure.
 [[nodiscard]] int reportSave(std::string_view program, const std::filesystem::path& output,
                              const SaveResult& result, ProgramStreams& streams);
 

@@ -61,6 +61,13 @@ int runProgram(std::string_view name, const Program& program, const RoleOfCall& 
   if (failure.kind == ErrorKind::kBrokenPipe && streams.role == OutputRole::kWorkIsTheOutput)
     return kBrokenPipeStatus;
   if (failure.kind != ErrorKind::kNone) report("write to standard output", failure);
+  // A save that put its file in place held the interruptions back from then
+  // on (see OutputFile::commit()): the run is complete, and ends as such,
+  // with a line for one that came.
+  const std::string interruption = takeHeldInterruption();
+  if (!interruption.empty())
+    writePathLine(err, errors.terminal(), std::string(name) + ": ", streams.saved_output,
+                  ": was written; the interruption (" + interruption + ") came after it");
   err.flush();
   if (errors.error().kind != ErrorKind::kNone) status = std::max(status, failure_status);
   pauseBeforeClosing(consoleFacts(), out);

@@ -20,9 +20,12 @@ using RoleOfCall = std::function<OutputRole(const std::vector<std::filesystem::p
 // Runs `program` on the command line and the standard streams (standard
 // input decoded as InputDecoder decodes it). When writing to standard
 // output or standard error failed, the status is `failure_status` (unless
-// the program's own was worse) and a line on standard error says why; ends
-// with the closing pause that keeps a console window of its own open.
-// Returns the exit status.
+// the program's own was worse) and a line on standard error says why. Once
+// the program's save put its file in place (`saved_output`), no
+// interruption ends the run: one that came is told in a line, "PROGRAM:
+// OUTPUT: was written; the interruption (SIGINT) came after it", and the
+// status is the program's own. Ends with the closing pause that keeps a
+// console window of its own open. Returns the exit status.
 int runProgram(std::string_view name, const Program& program, OutputRole role,
                int failure_status, int argc, char** argv);
 

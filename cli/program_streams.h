@@ -4,6 +4,7 @@
 #define PLAXIT_CLI_PROGRAM_STREAMS_H_
 
 #include <cstddef>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -44,6 +45,10 @@ struct ProgramStreams {
   // The width of the terminal that shows standard output, in columns; 0
   // when standard output is no terminal (then tables keep every column).
   std::size_t out_columns = 0;
+  // The output file the program put in place, once it has (see
+  // reportSave()): from then on an interruption ends nothing, and the
+  // entry point's frame names the file when it tells one that came.
+  std::filesystem::path saved_output{};
 };
 
 }  // namespace plaxit

@@ -15,6 +15,10 @@ namespace {
 
 constexpr char kOutputSuffix[] = ".plaxed";
 
+SystemError changedWhileReadError() {
+  return {ErrorKind::kChanged, 0, "it changed while this program read it"};
+}
+
 // Files are read in pieces of this size; reading measured the same in
 // 1 MiB and 8 MiB pieces.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
@@ -40,8 +44,22 @@ bool openLevel(const std::filesystem::path& path, File* file, FileFacts* facts,
   return true;
 }
 
-// Reads the open level `file` of `facts` whole into `*image`.
-bool readLevel(File& file, const FileFacts& facts, LevelImage* image, SystemError* err) {
+// The identity of the open level `file` of `facts`, taken before any of its
+// bytes are read or mapped: the size read or mapped is the size in it, so a
+// file that grows, shrinks or is written meanwhile shows another identity
+// when it is compared later.
+bool identityBeforeReading(const File& file, const FileFacts& facts, FileIdentity* identity,
+                           SystemError* err) {
+  if (!identityOfOpen(file, identity, err)) return false;
+  if (identity->size == facts.size) return true;
+  *err = changedWhileReadError();
+  return false;
+}
+
+// Reads the open level `file` of `facts` whole into `*image`; a file whose
+// identity is no longer `before` once it is read is ErrorKind::kChanged.
+bool readLevel(File& file, const FileFacts& facts, const FileIdentity& before,
+               LevelImage* image, SystemError* err) {
   LevelImage loaded = allocateImage(static_cast<std::int32_t>(facts.size));
   if (!loaded.bytes && facts.size > 0) {
     *err = {ErrorKind::kNoMemory, 0, "it cannot be held in memory"};
@@ -59,6 +77,12 @@ bool readLevel(File& file, const FileFacts& facts, LevelImage* image, SystemErro
     }
     done += got;
   }
+  FileIdentity after;
+  if (!identityOfOpen(file, &after, err)) return false;
+  if (!(after == before)) {
+    *err = changedWhileReadError();
+    return false;
+  }
   loaded.permissions = facts.permissions;
   *image = std::move(loaded);
   return true;
@@ -69,21 +93,25 @@ bool readLevel(File& file, const FileFacts& facts, LevelImage* image, SystemErro
 bool load(const std::filesystem::path& path, LevelImage* image, SystemError* err) {
   File file;
   FileFacts facts;
-  return openLevel(path, &file, &facts, err) && readLevel(file, facts, image, err);
+  FileIdentity identity;
+  return openLevel(path, &file, &facts, err) &&
+         identityBeforeReading(file, facts, &identity, err) &&
+         readLevel(file, facts, identity, image, err);
 }
 
 bool loadMapped(const std::filesystem::path& path, const MappedLoad& how, LevelImage* image,
                 SystemError* err) {
   LevelImage loaded;
   FileFacts facts;
-  if (!openLevel(path, &loaded.file, &facts, err)) return false;
+  if (!openLevel(path, &loaded.file, &facts, err) ||
+      !identityBeforeReading(loaded.file, facts, &loaded.identity, err))
+    return false;
   SystemError not_mapped;
   if (facts.size > 0)
     loaded.bytes = FileMemory::mapFile(loaded.file, static_cast<std::size_t>(facts.size),
                                        how.changeable, how.fault_message, how.fault_status,
                                        &not_mapped);
-  if (!loaded.bytes || !identityOfOpen(loaded.file, &loaded.identity, &not_mapped))
-    return readLevel(loaded.file, facts, image, err);
+  if (!loaded.bytes) return readLevel(loaded.file, facts, loaded.identity, image, err);
   loaded.length = static_cast<std::int32_t>(facts.size);
   loaded.permissions = facts.permissions;
   *image = std::move(loaded);
@@ -152,9 +180,10 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
   return pathBesideLevel(path, kOutputSuffix);
 }
 
-SaveResult save(LevelImage image, const std::filesystem::path& path, LockedFile* replacing) {
+SaveResult save(LevelImage image, const std::filesystem::path& path, OutputName name,
+                LockedFile* replacing) {
   return saveFile(image.bytes.get(), static_cast<std::size_t>(image.length),
-                  image.permissions, path, &image.bytes, replacing);
+                  image.permissions, path, name, &image.bytes, replacing);
 }
 
 }  // namespace plaxit

@@ -29,7 +29,8 @@ struct LevelImage {
   // was not loaded.
   std::filesystem::perms permissions = kNewFilePermissions;
   // For an image that maps the level file (loadMapped()): the file, kept
-  // open for a save that copies it, and its identity when it was mapped.
+  // open for a save that copies it, and its identity (size included) as it
+  // was taken before the mapping.
   File file;
   FileIdentity identity;
 };
@@ -49,9 +50,10 @@ unsigned char* bytesAt(LevelImage& image, std::int64_t offset,
 // Reads the file at `path` whole into `*image`.
 // Returns false and sets `*err` to the cause when the path is a directory,
 // cannot be opened, has no size that can be learnt, is 2 GiB or larger
-// (ErrorKind::kTooLarge), cannot be held in memory (kNoMemory), or yields
-// fewer bytes than its size (kTruncated). On failure `*image` is left
-// untouched.
+// (ErrorKind::kTooLarge), cannot be held in memory (kNoMemory), yields
+// fewer bytes than its size (kTruncated), or changed while it was read
+// (kChanged: it grew, or was written, after its size was taken). On
+// failure `*image` is left untouched.
 [[nodiscard]] bool load(const std::filesystem::path& path, LevelImage* image,
                         SystemError* err);
 
@@ -101,13 +103,14 @@ std::filesystem::path pathBesideLevel(const std::filesystem::path& path,
 // appended, as pathBesideLevel() appends it.
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
-// Writes every byte of `image` to the file at `path` through saveFile(),
-// with the level file's permission bits for a new file; with `replacing`,
-// in the place of that locked file. Saving is the last use of an image, so
-// it takes the image: the memory of what has been written goes back to the
-// system while the rest is written, for the file's own cache to take.
+// Writes every byte of `image` to the file at `path`, a name of `name`'s
+// kind, through saveFile(), with the level file's permission bits for a new
+// file; with `replacing`, in the place of that locked file. Saving is the
+// last use of an image, so it takes the image: the memory of what has been
+// written goes back to the system while the rest is written, for the
+// file's own cache to take.
 [[nodiscard]] SaveResult save(LevelImage image, const std::filesystem::path& path,
-                              LockedFile* replacing = nullptr);
+                              OutputName name, LockedFile* replacing = nullptr);
 
 }  // namespace plaxit
 

@@ -11,13 +11,17 @@
 
 namespace plaxit {
 
-// The same device and file number are the same file; its size and
-// modification time change with its content.
+// The same device and file number are the same file; its size and times
+// change with its content. The change time moves with every write and
+// every change of the file's own facts, and no program can set it: a
+// program that writes a file in place at the same size and puts its
+// modification time back (cp -p, rsync -t, touch -r, tar) still moves it.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t number = 0;
   std::int64_t size = 0;
   std::int64_t modified = 0;  // in the system's own unit
+  std::int64_t changed = 0;   // the change time (POSIX ctime, Windows ChangeTime)
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 

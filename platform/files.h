@@ -50,6 +50,16 @@ struct FileFacts {
 [[nodiscard]] bool openForReading(const std::filesystem::path& path, File* file,
                                   FileFacts* facts, SystemError* err);
 
+// openForReading(), for a file this program will lock and replace (see
+// platform/save/file_lock.h): open for writing too where this process may
+// write the file, as some file systems (NFS) grant an exclusive lock only
+// to a file open for writing; for reading only where it may not (a level
+// the user may read but not write, whose folder takes the new file), which
+// a local file system locks all the same. Nothing is written through it.
+// Windows: openForReading(), whose lock needs no more.
+[[nodiscard]] bool openForLocking(const std::filesystem::path& path, File* file,
+                                  FileFacts* facts, SystemError* err);
+
 // Reads up to `count` bytes; `*got` is 0 only at the end of the file.
 [[nodiscard]] bool readSome(File& file, unsigned char* into, std::size_t count,
                             std::size_t* got, SystemError* err);

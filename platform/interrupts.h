@@ -26,7 +26,7 @@ class RemoveOnInterrupt {
 // held back: they wait until it goes. For the steps of a save that must
 // not be cut in two (naming the new file, replacing the older one). Made
 // inside a RemoveOnInterrupt's life, the one it holds back then removes the
-// file and ends the process as it goes, unless taken().
+// file and ends the process as it goes, unless the hold is kept.
 class HoldInterrupts {
  public:
   HoldInterrupts();
@@ -34,11 +34,21 @@ class HoldInterrupts {
   HoldInterrupts(const HoldInterrupts&) = delete;
   HoldInterrupts& operator=(const HoldInterrupts&) = delete;
 
-  // Takes the interruptions that came meanwhile, so that they end nothing
-  // as the hold goes, and returns the name of the first ("SIGINT",
-  // "Ctrl-C"), or an empty text when none came.
-  std::string taken();
+  // Makes the hold last to the end of the process, past this object: for a
+  // run whose work is done (its output in place), which no interruption
+  // may then end with a status that says nothing was written. The
+  // interruptions that come are told by takeHeldInterruption().
+  void keepToTheEnd();
+
+ private:
+  bool kept_ = false;
 };
+
+// The first interruption that came since a hold was kept to the end (see
+// HoldInterrupts::keepToTheEnd()), taken so that it ends nothing: its name
+// ("SIGINT", "Ctrl-C"), or an empty text when none came, when none was kept,
+// or when it was one that the process ignores. The hold stays.
+std::string takeHeldInterruption();
 
 // From here on a write to a pipe whose reader has gone fails with
 // ErrorKind::kBrokenPipe instead of ending the process (POSIX: SIGPIPE is

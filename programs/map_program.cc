@@ -112,6 +112,12 @@ std::filesystem::path outputOf(const MapCall& call) {
   return call.output ? *call.output : pathBesideLevel(call.level, call.html ? ".html" : ".svg");
 }
 
+// A name given with -o is typed; LEVEL.svg and LEVEL.html are made from the
+// level's, and a link there is replaced, never followed.
+OutputName outputNameOf(const MapCall& call) {
+  return call.output ? OutputName::kTyped : OutputName::kDerived;
+}
+
 // True when `a` and `b` name one file, also by different paths.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -137,7 +143,10 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
 
   const bool to_standard_output = toStandardOutput(call);
   const std::filesystem::path output = outputOf(call);
-  if (!to_standard_output) {
+  const OutputName output_name = outputNameOf(call);
+  // A name made from the level's is never the level: the new file takes
+  // that name, whatever stood there.
+  if (!to_standard_output && output_name == OutputName::kTyped) {
     if (sameFile(output, call.level))
       return usageError(streams, kProgram,
                         inQuotes(argumentText(output)) +
@@ -183,9 +192,11 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     streams.out.flush();
     return kExitSuccess;
   }
-  if (!checkOutput(kProgram, output, static_cast<std::int64_t>(svg.size()), nullptr, streams))
+  if (!checkOutput(kProgram, output, output_name, static_cast<std::int64_t>(svg.size()), nullptr,
+                   nullptr, streams))
     return kExitFailure;
-  if (const int status = reportSave(kProgram, output, saveBytes(svg, output), streams);
+  if (const int status =
+          reportSave(kProgram, output, saveBytes(svg, output, output_name), streams);
       status != kExitSuccess)
     return status;
   writePathLine(streams.out, streams.out_kind, "map written to ", output, "");

@@ -8,6 +8,7 @@
 
 #include "cli/console_lines.h"
 #include "cli/exit_status.h"
+#include "cli/level_loading.h"
 #include "cli/program_messages.h"
 #include "programs/review_walk.h"
 #include "level/level_image.h"
@@ -119,7 +120,8 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
   // The walk's dialogue has no place for a warning about the older output's
   // other names: they are told nowhere.
   std::uint64_t links = 0;
-  if (!checkCanSave(output_path, image.length, nullptr, &links, &error)) {
+  if (!checkCanSave(output_path, OutputName::kDerived, image.length, nullptr, nullptr, &links,
+                    &error)) {
     showError(streams, output_path, checkFailureText(error));
     return kExitFailure;
   }
@@ -132,15 +134,18 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
                   "game's Level Editor before anything else!"});
   writeSavingLine(out, streams.out_kind, output_path);
   int status = kExitSuccess;
-  const SaveResult saved = save(std::move(image), output_path);
+  // A name made from the level's: a link planted there is replaced, and
+  // what it names is left alone.
+  const SaveResult saved = save(std::move(image), output_path, OutputName::kDerived);
   if (saved.outcome != CommitResult::kSaved) {
     showError(streams, output_path, saveFailureText(saved));
     status = kExitFailure;
   }
-  if (!saved.facts.interruption.empty())
-    writeFileError(streams, kProgram, output_path,
-               "was written; the interruption (" + saved.facts.interruption +
-                   ") came after it");
+  if (saved.written()) {
+    streams.saved_output = output_path;
+    if (saved.facts.replaced_link)
+      writeFileError(streams, kProgram, output_path, kReplacedLinkText);
+  }
   if (unusable) {
     showUnusableAnswer(streams, *unusable);
     status = kExitFailure;

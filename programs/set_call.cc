@@ -170,6 +170,7 @@ std::string readOptions(const CommandLine& line, SetCall* call) {
     if (argumentText(*output) == "-")
       return "'-o -': plaxit-set writes a level file, not standard output";
     call->target.output = *output;
+    call->target.output_name = OutputName::kTyped;
     call->output_named = true;
   }
   if (const std::filesystem::path* csv = line.valueOf("csv")) source.csv = *csv;

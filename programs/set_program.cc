@@ -78,8 +78,8 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
     return *status;
   if (const std::optional<int> status = checkWhereItGoes(
           kProgram, call.target.level, level.image, level.records, changes, call.target.output,
-          call.output_named, call.force ? OlderChanges::kReplace : OlderChanges::kKeep,
-          level.lock(), streams))
+          call.target.output_name, call.output_named,
+          call.force ? OlderChanges::kReplace : OlderChanges::kKeep, level.lock(), streams))
     return *status;
 
   const std::vector<int> changed = changedRecords(changes, level.records.size());
@@ -98,7 +98,9 @@ int setProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   const std::vector<ByteSpan> written = writtenBytes(changes, level.records);
   const int status = reportSave(
       kProgram, call.target.output,
-      saveChanges(std::move(level.image), written, call.target.output, level.lock()), streams);
+      saveChanges(std::move(level.image), written, call.target.output, call.target.output_name,
+                  level.lock()),
+      streams);
   if (status == kExitSuccess && !call.quiet) writeTextLine(streams.out, streams.out_kind, count);
   return status;
 }

@@ -1,5 +1,5 @@
-// The identity of a file on POSIX systems: its device and inode, size and
-// modification time, as stat() tells them.
+// The identity of a file on POSIX systems: its device and inode, size,
+// modification time and change time, as stat() tells them.
 #include "platform/file_identity.h"
 
 #include <sys/stat.h>
@@ -12,10 +12,14 @@ namespace plaxit {
 
 namespace {
 
+std::int64_t nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 FileIdentity identityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-          static_cast<std::int64_t>(info.st_size),
-          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+          static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
+          nanoseconds(info.st_ctim)};
 }
 
 }  // namespace

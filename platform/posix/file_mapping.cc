@@ -39,10 +39,15 @@ std::once_flag handler_installed;
 struct sigaction found_action;
 
 extern "C" void onBusError(int signal_number, siginfo_t* info, void* context) {
+  // Only a fault of this process's own read says a code above 0 (BUS_ADRERR
+  // and the like); a SIGBUS that a program sends (kill -BUS, sigqueue) says
+  // SI_USER or another code of 0 or less, and its address field holds the
+  // sender's process and user numbers, which may fall anywhere.
+  const bool own_read = info->si_code > 0;
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (Guard& guard : guards) {
     const std::uintptr_t begin = guard.begin.load(std::memory_order_acquire);
-    if (begin != 0 && address >= begin && address < guard.end) {
+    if (own_read && begin != 0 && address >= begin && address < guard.end) {
       // write() and _exit() are safe in a signal handler; nothing else runs.
       for (std::size_t done = 0; done < guard.length;) {
         const ssize_t n = ::write(STDERR_FILENO, guard.message + done, guard.length - done);
@@ -57,9 +62,12 @@ extern "C" void onBusError(int signal_number, siginfo_t* info, void* context) {
   } else if (found_action.sa_handler != SIG_DFL && found_action.sa_handler != SIG_IGN) {
     found_action.sa_handler(signal_number);
   } else {
-    // Put back the default: the faulting read runs again on return, and the
-    // process ends as it would have without this handler.
+    // Put back the default and send the signal again: it waits until this
+    // handler returns, then ends the process as it would have ended it
+    // without this handler (a faulting read would also fault again, but a
+    // signal that was sent comes only once).
     ::sigaction(signal_number, &found_action, nullptr);
+    ::raise(signal_number);
   }
 }
 

@@ -27,11 +27,15 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-bool openForReading(const std::filesystem::path& path, File* file,
-                    FileFacts* facts, SystemError* err) {
+namespace {
+
+// Opens an existing regular file with `access` (O_RDONLY or O_RDWR), as
+// openForReading() says.
+bool openExisting(const std::filesystem::path& path, int access, File* file,
+                  FileFacts* facts, SystemError* err) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
   File opened;
-  opened.native_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  opened.native_ = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (!opened.isOpen()) return failed(err);
   struct stat info;
   if (::fstat(fdOf(opened), &info) != 0) return failed(err);
@@ -53,6 +57,22 @@ bool openForReading(const std::filesystem::path& path, File* file,
   facts->permissions = static_cast<std::filesystem::perms>(info.st_mode & 07777);
   *file = std::move(opened);
   return true;
+}
+
+}  // namespace
+
+bool openForReading(const std::filesystem::path& path, File* file, FileFacts* facts,
+                    SystemError* err) {
+  return openExisting(path, O_RDONLY, file, facts, err);
+}
+
+bool openForLocking(const std::filesystem::path& path, File* file, FileFacts* facts,
+                    SystemError* err) {
+  // Whatever keeps it from being opened for writing (its permissions, a
+  // read-only mount, the immutable flag), it is opened for reading, which
+  // tells the cause of any other failure.
+  return openExisting(path, O_RDWR, file, facts, err) ||
+         openExisting(path, O_RDONLY, file, facts, err);
 }
 
 bool readSome(File& file, unsigned char* into, std::size_t count,

@@ -84,6 +84,10 @@ sigset_t interruptSet() {
 
 // The mask the process had before the hold; one hold at a time.
 sigset_t mask_before_hold;
+// Whether a hold was kept to the end, and the mask the process had before
+// it: what that mask held back was held by others, not by the hold.
+bool held_to_the_end = false;
+sigset_t mask_before_kept;
 
 }  // namespace
 
@@ -92,23 +96,35 @@ HoldInterrupts::HoldInterrupts() {
   ::pthread_sigmask(SIG_BLOCK, &set, &mask_before_hold);
 }
 
-HoldInterrupts::~HoldInterrupts() { ::pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr); }
+HoldInterrupts::~HoldInterrupts() {
+  if (!kept_) ::pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
 
-std::string HoldInterrupts::taken() {
+void HoldInterrupts::keepToTheEnd() {
+  kept_ = true;
+  if (held_to_the_end) return;
+  held_to_the_end = true;
+  mask_before_kept = mask_before_hold;
+}
+
+std::string takeHeldInterruption() {
   std::string first;
   sigset_t pending;
-  if (::sigpending(&pending) != 0) return first;
+  if (!held_to_the_end || ::sigpending(&pending) != 0) return first;
   for (int signal_number : kInterrupts) {
-    // Only what the hold itself holds back: a signal the process held
-    // before stays where it was.
     if (!sigismember(&pending, signal_number) ||
-        sigismember(&mask_before_hold, signal_number))
+        sigismember(&mask_before_kept, signal_number))
       continue;
     sigset_t one;
     sigemptyset(&one);
     sigaddset(&one, signal_number);
     const struct timespec now = {0, 0};
     if (::sigtimedwait(&one, nullptr, &now) != signal_number) continue;
+    // A held signal waits even where it is ignored (nohup, trap '' INT):
+    // taken, it is told only where it would have ended the process.
+    struct sigaction action;
+    if (::sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+      continue;
     if (first.empty()) first = kInterruptNames[indexOf(signal_number)];
   }
   return first;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/paths.h"
 #include "platform/save/replace_check.h"
 
 namespace plaxit {
@@ -22,14 +21,15 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 }  // namespace
 
-bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
-                  const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+bool checkCanSave(const std::filesystem::path& path, OutputName name, std::int64_t size,
+                  const File* copied_from, const LockedFile* replacing, std::uint64_t* links,
+                  SystemError* err) {
   *links = 0;
   if (path.filename().empty()) {
     *err = {ErrorKind::kNotFound, 0, "it names no file"};
     return false;
   }
-  return checkCanReplace(path, size, replacing, links, err);
+  return checkCanReplace(path, name, size, copied_from, replacing, links, err);
 }
 
 std::string checkFailureText(const SystemError& error) { return kNotWritten + error.reason; }
@@ -44,10 +44,10 @@ std::string saveFailureText(const SaveResult& result) {
 
 SaveResult saveFile(const unsigned char* bytes, std::size_t size,
                     std::filesystem::perms permissions, const std::filesystem::path& path,
-                    FileMemory* written, LockedFile* replacing) {
+                    OutputName name, FileMemory* written, LockedFile* replacing) {
   SaveResult result;
   OutputFile file;
-  bool saved = file.create(replacing != nullptr ? replacing->path : linkTarget(path),
+  bool saved = file.create(replacing != nullptr ? replacing->path : savedPath(path, name),
                            permissions, &result.error);
   for (std::size_t done = 0; saved && done < size;) {
     const std::size_t piece = std::min(kPieceSize, size - done);
@@ -64,10 +64,10 @@ SaveResult saveFile(const unsigned char* bytes, std::size_t size,
 
 SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
                     std::filesystem::perms permissions, const std::filesystem::path& path,
-                    LockedFile* replacing, CopyWays ways) {
+                    OutputName name, LockedFile* replacing, CopyWays ways) {
   SaveResult result;
   OutputFile file;
-  bool saved = file.create(replacing != nullptr ? replacing->path : linkTarget(path),
+  bool saved = file.create(replacing != nullptr ? replacing->path : savedPath(path, name),
                            permissions, &result.error);
   CopyWay way = CopyWay::kNone;
   saved = saved && file.copyFrom(source.file, static_cast<std::int64_t>(source.size), ways,
@@ -85,8 +85,10 @@ SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
         saved = file.writeAt(span.offset, bytes + span.offset,
                              static_cast<std::size_t>(span.size), &result.error);
   }
-  // Checked after the copy: a source changed before it, or while the
-  // mapping's pages were written out, shows a new size or time now.
+  // Checked after the copy against the identity taken before the mapping: a
+  // source that grew, shrank or was written since, also in place at the
+  // same size with its modification time put back, shows another size or
+  // change time now.
   FileIdentity now;
   if (saved) saved = identityOfOpen(source.file, &now, &result.error);
   if (saved && !(now == source.identity)) {
@@ -104,9 +106,10 @@ SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
   return result;
 }
 
-SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path) {
+SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path,
+                     OutputName name) {
   return saveFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                  kNewFilePermissions, path, nullptr, nullptr);
+                  kNewFilePermissions, path, name, nullptr, nullptr);
 }
 
 }  // namespace plaxit

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/save/file_lock.h"
 #include "platform/save/output_file.h"
+#include "platform/save/output_name.h"
 #include "platform/system_error.h"
 
 namespace plaxit {
@@ -29,11 +30,12 @@ inline constexpr std::filesystem::perms kNewFilePermissions =
     std::filesystem::perms::others_read | std::filesystem::perms::others_write;
 
 // Makes sure, before the user spends time on edits, that a save of `size`
-// bytes to `path` will work as far as can be known now (see
-// checkCanReplace() in platform/save/replace_check.h for what is checked,
-// and for `replacing` and `*links`). Creates nothing. Returns false and
-// sets `*err` to the cause.
-[[nodiscard]] bool checkCanSave(const std::filesystem::path& path, std::int64_t size,
+// bytes to `path`, a name of `name`'s kind, will work as far as can be
+// known now (see checkCanReplace() in platform/save/replace_check.h for
+// what is checked, and for `copied_from`, `replacing` and `*links`).
+// Creates nothing. Returns false and sets `*err` to the cause.
+[[nodiscard]] bool checkCanSave(const std::filesystem::path& path, OutputName name,
+                                std::int64_t size, const File* copied_from,
                                 const LockedFile* replacing, std::uint64_t* links,
                                 SystemError* err);
 
@@ -57,7 +59,9 @@ std::string saveFailureText(const SaveResult& result);
 // Writes the `size` bytes at `bytes` as the file at `path`, creating it or
 // replacing an older one, and returns once the new file is on the disk
 // under its name. The new file stays invisible until it is complete. A
-// symbolic link at `path` stays: the file it names is replaced. A new file
+// symbolic link at `path` is followed where `name` is typed (it stays, and
+// the file it names is replaced), and replaced itself where `name` is
+// derived, leaving what it names alone (see OutputName). A new file
 // gets `permissions` (within the umask), one that replaces an older file
 // that file's mode, owner and group (see OutputFile::create()). With
 // `replacing`, the save replaces that locked file, and nothing is saved
@@ -67,7 +71,7 @@ std::string saveFailureText(const SaveResult& result);
 // REQUIRES: `written`, if given, holds the `size` bytes at `bytes`.
 SaveResult saveFile(const unsigned char* bytes, std::size_t size,
                     std::filesystem::perms permissions, const std::filesystem::path& path,
-                    FileMemory* written, LockedFile* replacing);
+                    OutputName name, FileMemory* written, LockedFile* replacing);
 
 // A run of bytes of a file.
 struct ByteSpan {
@@ -82,8 +86,9 @@ struct CopiedFile {
   File file;
   FileMemory bytes;
   std::size_t size = 0;
-  // The source as it was when its bytes were taken: a copy made later of a
-  // file that changed meanwhile would mix two files.
+  // The source as it was before its bytes were taken, its size among them:
+  // a copy made later of a file that changed meanwhile would mix two files,
+  // or be cut short.
   FileIdentity identity;
 };
 
@@ -98,10 +103,11 @@ struct CopiedFile {
 // the source's size.
 SaveResult saveCopy(CopiedFile source, const std::vector<ByteSpan>& changed,
                     std::filesystem::perms permissions, const std::filesystem::path& path,
-                    LockedFile* replacing, CopyWays ways = {});
+                    OutputName name, LockedFile* replacing, CopyWays ways = {});
 
 // saveFile() for text made in memory, with kNewFilePermissions.
-SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path);
+SaveResult saveBytes(std::string_view bytes, const std::filesystem::path& path,
+                     OutputName name);
 
 }  // namespace plaxit
 

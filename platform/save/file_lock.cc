@@ -6,35 +6,41 @@
 #include <thread>
 #include <utility>
 
-#include "platform/paths.h"
 #include "platform/save/exclusive_lock.h"
 
 namespace plaxit {
 
-bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                      LockedFile* locked, SystemError* err) {
+namespace {
+
+SystemError lockedError(std::chrono::milliseconds wait, long code) {
+  return {ErrorKind::kLocked, code,
+          "another program is saving it, and did not finish within " +
+              std::to_string(wait.count() / 1000) + "." +
+              std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
+}
+
+}  // namespace
+
+bool lockForReplacing(const std::filesystem::path& path, OutputName name,
+                      std::chrono::milliseconds wait, LockedFile* locked, SystemError* err) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  // Each new try follows a rename by another run; more than a few in a row
-  // is no wait but a race that does not end.
-  constexpr int kReopenings = 8;
-  for (int opening = 0; opening < kReopenings; ++opening) {
+  // Each new try follows a rename by another run, which held the lock until
+  // then: like the waits for the lock, the tries end with the wait, however
+  // many runs take their turn before this one.
+  for (;;) {
     LockedFile candidate;
-    candidate.path = linkTarget(path);
+    candidate.path = savedPath(path, name);
     FileFacts facts;
-    // Opened as a reader is: the file stays readable by others (on POSIX
-    // also writable and replaceable), who wait for the lock where they
-    // take it. The lock is the file's, not the name's: taken by each run
-    // that opens it.
-    if (!openForReading(candidate.path, &candidate.file, &facts, err)) return false;
+    // The lock is the file's, not the name's: taken by each run that opens
+    // it. The file stays readable by others (on POSIX also writable and
+    // replaceable), who wait for the lock where they take it.
+    if (!openForLocking(candidate.path, &candidate.file, &facts, err)) return false;
     for (;;) {
       const LockTry tried = tryExclusiveLock(candidate.file, err);
       if (tried == LockTry::kTaken) break;
       if (tried == LockTry::kFailed) return false;
       if (std::chrono::steady_clock::now() >= deadline) {
-        *err = {ErrorKind::kLocked, err->code,
-                "another program is saving it, and did not finish within " +
-                    std::to_string(wait.count() / 1000) + "." +
-                    std::to_string(wait.count() % 1000 / 100) + " s (see --wait)"};
+        *err = lockedError(wait, err->code);
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -42,15 +48,17 @@ bool lockForReplacing(const std::filesystem::path& path, std::chrono::millisecon
     FileIdentity opened, named;
     if (!identityOfOpen(candidate.file, &opened, err)) return false;
     // The run before may have put a new file in the place of this one.
-    if (!identityAt(candidate.path, &named) || named.device != opened.device ||
-        named.number != opened.number)
-      continue;
-    candidate.identity = opened;
-    *locked = std::move(candidate);
-    return true;
+    if (identityAt(candidate.path, &named) && named.device == opened.device &&
+        named.number == opened.number) {
+      candidate.identity = opened;
+      *locked = std::move(candidate);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *err = lockedError(wait, 0);
+      return false;
+    }
   }
-  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
-  return false;
 }
 
 }  // namespace plaxit

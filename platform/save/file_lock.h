@@ -10,6 +10,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/files.h"
+#include "platform/save/output_name.h"
 #include "platform/system_error.h"
 
 namespace plaxit {
@@ -20,20 +21,22 @@ namespace plaxit {
 // companions wait for. The lock goes with `file`.
 struct LockedFile {
   File file;
-  // The file's own name: the path given, with its links followed, so that
-  // a link to a level stays a link and the file it names is edited.
+  // The name the save puts the new file at: the path given, with a link
+  // there followed where the user typed it (see savedPath()), so that a
+  // link to a level stays a link and the file it names is edited.
   std::filesystem::path path;
   // The file as it was when the lock was taken.
   FileIdentity identity;
 };
 
-// Takes the lock on the file at `path`, waiting up to `wait` for a run that
-// holds it (0: not at all). A run that held it may have replaced the file,
-// so once locked the name must still stand for the file locked, or it is
-// opened and locked again (a few times). Fails with ErrorKind::kLocked when
-// the wait ran out, and as openForReading() does for a path that names no
-// regular file.
-[[nodiscard]] bool lockForReplacing(const std::filesystem::path& path,
+// Takes the lock on the file at `path`, a name of `name`'s kind, waiting up
+// to `wait` for a run that holds it (0: not at all). A run that held it may
+// have replaced the file, so once locked the name must still stand for the
+// file locked, or it is opened and locked again, for as long as the wait
+// lasts: many runs that replace the file in turn are waited for as one
+// is. Fails with ErrorKind::kLocked when the wait ran out, and as
+// openForReading() does for a path that names no regular file.
+[[nodiscard]] bool lockForReplacing(const std::filesystem::path& path, OutputName name,
                                     std::chrono::milliseconds wait, LockedFile* locked,
                                     SystemError* err);
 

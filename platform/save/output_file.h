@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include "platform/files.h"
 #include "platform/save/file_lock.h"
@@ -36,19 +35,17 @@ struct CopyWays {
   bool kernel_copy = true;
 };
 
-// What a save learnt about the file it replaced and the moments it could
-// not be interrupted.
+// What a save learnt about the file it replaced.
 struct SaveFacts {
-  bool replaced_older = false;  // an older file stood at the output
+  bool replaced_older = false;  // an older file (or a link) stood at the output
+  // A symbolic link stood at the output's name, and the new file replaced
+  // it: the file it named was left alone.
+  bool replaced_link = false;
   CopyWay copy_way = CopyWay::kNone;
   // The older file's owner and group, which the new file gets where the
   // system lets this process give them (its mode it always gets).
   bool owner_kept = true;
   bool group_kept = true;
-  // The interruption (a signal, Ctrl-C) that came while the new file was
-  // being put in place: it was held back until the save was done. Empty
-  // when none came.
-  std::string interruption;
 };
 
 // A new file being written for an output path, invisible until commit()
@@ -69,7 +66,10 @@ class OutputFile {
   // Starts the new file for `output` with `permissions` (within the umask;
   // ignored on Windows). Where an older file stands at `output`, the new
   // file gets its mode exactly instead, and its owner and group where the
-  // system allows (see facts()). REQUIRES: called once.
+  // system allows (see facts()); where a symbolic link stands there, the
+  // new file will replace the link, with `permissions`. An older file that
+  // cannot be looked at (an I/O error) fails it: the new file would lose
+  // that file's identity. REQUIRES: called once.
   [[nodiscard]] bool create(const std::filesystem::path& output,
                             std::filesystem::perms permissions, SystemError* err);
 
@@ -82,8 +82,10 @@ class OutputFile {
   // reflink or btrfs; only the blocks written later are new), else by the
   // system's own copy (copy_file_range). Sets `*way` to the way taken, and
   // to CopyWay::kNone, with nothing written, where the system or the file
-  // systems have neither (Windows: cloning on ReFS is not tried). A source
-  // that ends before `size` is ErrorKind::kTruncated. REQUIRES: create()
+  // systems have neither (Windows: cloning on ReFS is not tried), or where
+  // the system's copy copies nothing at all (some file systems say so for
+  // some files, and cp then writes the bytes itself). A source that ends
+  // later, before `size`, is ErrorKind::kTruncated. REQUIRES: create()
   // succeeded, and nothing was written yet.
   [[nodiscard]] bool copyFrom(const File& source, std::int64_t size, CopyWays ways,
                               CopyWay* way, SystemError* err);
@@ -95,8 +97,11 @@ class OutputFile {
   // Flushes the file to the disk and gives it the output's name, replacing
   // an older file there in one step; then makes the new name durable.
   // Naming, replacing and the folder's sync run with interruptions held
-  // back (see facts()); only a process killed outright between naming and
-  // replacing can leave a temporary name behind. With `replacing`, the
+  // back; only a process killed outright between naming and replacing can
+  // leave a temporary name behind. Once the new file is in place the run's
+  // work is done, and the hold lasts to the end of the process: no
+  // interruption can then end it as if nothing were written (see
+  // HoldInterrupts::keepToTheEnd()). With `replacing`, the
   // file at the output must still be that locked file, unchanged, or
   // nothing is saved (ErrorKind::kChanged); on Windows its lock is let go
   // just before the rename, which an open file would stop. Sets `*err`

@@ -1,5 +1,6 @@
 // The identity of a file on Windows: its volume serial number and file
-// index, size and last write time, as GetFileInformationByHandle tells them.
+// index, size and last write time, as GetFileInformationByHandle tells them,
+// and its change time, as GetFileInformationByHandleEx tells it.
 #include "platform/file_identity.h"
 
 #include <windows.h>
@@ -22,6 +23,9 @@ bool identityOf(HANDLE handle, FileIdentity* identity) {
   identity->modified = static_cast<std::int64_t>(
       (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
       info.ftLastWriteTime.dwLowDateTime);
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
+  identity->changed = basic.ChangeTime.QuadPart;
   return true;
 }
 
@@ -32,7 +36,7 @@ bool identityOfOpen(const File& file, FileIdentity* identity, SystemError* err) 
 }
 
 bool identityAt(const std::filesystem::path& path, FileIdentity* identity) {
-  const HANDLE handle = CreateFileW(systemPath(path).c_str(), 0,
+  const HANDLE handle = CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;

@@ -51,6 +51,11 @@ bool openForReading(const std::filesystem::path& path, File* file,
   return true;
 }
 
+bool openForLocking(const std::filesystem::path& path, File* file, FileFacts* facts,
+                    SystemError* err) {
+  return openForReading(path, file, facts, err);
+}
+
 bool readSome(File& file, unsigned char* into, std::size_t count,
               std::size_t* got, SystemError* err) {
   DWORD n = 0;

@@ -43,6 +43,9 @@ namespace {
 
 // The first console event that came during a hold, plus one; 0 for none.
 std::atomic<DWORD> held_event{0};
+// Whether a hold was kept to the end: its handler stays, and what it held
+// back waits for takeHeldInterruption().
+bool held_to_the_end = false;
 
 BOOL WINAPI holdBack(DWORD event) {
   DWORD none = 0;
@@ -52,27 +55,8 @@ BOOL WINAPI holdBack(DWORD event) {
   return TRUE;
 }
 
-}  // namespace
-
-HoldInterrupts::HoldInterrupts() {
-  held_event.store(0);
-  // Handlers run last in, first called: this one before RemoveOnInterrupt's.
-  SetConsoleCtrlHandler(holdBack, TRUE);
-}
-
-HoldInterrupts::~HoldInterrupts() {
-  SetConsoleCtrlHandler(holdBack, FALSE);
-  const DWORD event = held_event.exchange(0);
-  // Not taken: end as the interruption would have ended the process, the
-  // held file removed first.
-  if (event != 0) {
-    if (const wchar_t* path = path_to_remove.exchange(nullptr)) DeleteFileW(path);
-    ExitProcess(STATUS_CONTROL_C_EXIT);
-  }
-}
-
-std::string HoldInterrupts::taken() {
-  switch (held_event.exchange(0)) {
+std::string eventName(DWORD held) {
+  switch (held) {
     case 0:
       return std::string();
     case CTRL_C_EVENT + 1:
@@ -82,6 +66,36 @@ std::string HoldInterrupts::taken() {
     default:
       return "the console window closing";
   }
+}
+
+}  // namespace
+
+HoldInterrupts::HoldInterrupts() {
+  if (!held_to_the_end) held_event.store(0);
+  // Handlers run last in, first called: this one before RemoveOnInterrupt's.
+  SetConsoleCtrlHandler(holdBack, TRUE);
+}
+
+HoldInterrupts::~HoldInterrupts() {
+  if (kept_) return;
+  SetConsoleCtrlHandler(holdBack, FALSE);
+  if (held_to_the_end) return;
+  const DWORD event = held_event.exchange(0);
+  // End as the interruption would have ended the process, the held file
+  // removed first.
+  if (event != 0) {
+    if (const wchar_t* path = path_to_remove.exchange(nullptr)) DeleteFileW(path);
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+  }
+}
+
+void HoldInterrupts::keepToTheEnd() {
+  kept_ = true;
+  held_to_the_end = true;
+}
+
+std::string takeHeldInterruption() {
+  return held_to_the_end ? eventName(held_event.exchange(0)) : std::string();
 }
 
 void keepRunningOnBrokenPipe() {}

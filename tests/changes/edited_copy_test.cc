@@ -75,7 +75,8 @@ TEST(EditedCopyTest, EveryWayOfCopyingSavesTheSameBytesAndLeavesTheLevelAlone) {
       ASSERT_NE(nullptr, bytes);
       for (std::int64_t i = 0; i < span.size; ++i) bytes[i] = static_cast<unsigned char>(~bytes[i]);
     }
-    const SaveResult saved = saveChanges(std::move(image), changed, output, nullptr, c.ways);
+    const SaveResult saved =
+        saveChanges(std::move(image), changed, output, OutputName::kTyped, nullptr, c.ways);
     ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
     EXPECT_TRUE(readFile(output.string()) == expected);
     EXPECT_TRUE(readFile(level.string()) == original) << "the level itself changed";
@@ -102,7 +103,8 @@ TEST(EditedCopyTest, ALevelChangedAfterItWasReadIsNotCopied) {
     if (std::filesystem::file_size(dir.file("level")) == original.size())
       GTEST_SKIP() << "this system keeps the level from changes while it is read";
     const SaveResult saved =
-        saveChanges(std::move(image), {{4, 1}}, dir.path() / "out", nullptr, ways);
+        saveChanges(std::move(image), {{4, 1}}, dir.path() / "out", OutputName::kTyped, nullptr,
+                    ways);
     EXPECT_FALSE(saved.written());
     EXPECT_EQ(ErrorKind::kChanged, saved.error.kind);
     EXPECT_EQ("level\n", dir.listing());
@@ -116,7 +118,8 @@ TEST(EditedCopyTest, AnImageReadWholeIsSavedWhole) {
   SystemError error;
   ASSERT_TRUE(load(dir.file("level"), &image, &error));
   *bytesAt(image, 4, 1) = '9';
-  const SaveResult saved = saveChanges(std::move(image), {{4, 1}}, dir.path() / "out");
+  const SaveResult saved =
+      saveChanges(std::move(image), {{4, 1}}, dir.path() / "out", OutputName::kTyped);
   ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_EQ("FHOU9234", readFile(dir.file("out")));
 }

@@ -80,7 +80,7 @@ TEST(LevelImageTest, LoadAndSaveCopyEveryByte) {
   SystemError err;
   ASSERT_TRUE(load(dir.file("in.level"), &image, &err)) << err.reason;
   EXPECT_EQ(bytes, testing::bytesOf(image));
-  const SaveResult saved = save(std::move(image), dir.file("out.level"));
+  const SaveResult saved = save(std::move(image), dir.file("out.level"), OutputName::kTyped);
   ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_EQ(bytes, readFile(dir.file("out.level")));
   EXPECT_EQ("in.level\nout.level\n", dir.listing());
@@ -97,7 +97,7 @@ TEST(LevelImageTest, SavesALargeImageWhole) {
   LevelImage image;
   SystemError err;
   ASSERT_TRUE(load(dir.file("big.level"), &image, &err)) << err.reason;
-  const SaveResult saved = save(std::move(image), dir.file("big.level.plaxed"));
+  const SaveResult saved = save(std::move(image), dir.file("big.level.plaxed"), OutputName::kTyped);
   ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_TRUE(bytes == readFile(dir.file("big.level.plaxed")));
 }
@@ -115,7 +115,7 @@ TEST(LevelImageTest, LoadsEmptyFile) {
 TEST(LevelImageTest, SaveReplacesALongerFileWhole) {
   TempDir dir;
   writeFile(dir.file("out"), std::string(1000, 'x'));
-  const SaveResult saved = save(imageOf("FHOU"), dir.file("out"));
+  const SaveResult saved = save(imageOf("FHOU"), dir.file("out"), OutputName::kTyped);
   ASSERT_EQ(CommitResult::kSaved, saved.outcome) << saved.error.reason;
   EXPECT_TRUE(saved.facts.replaced_older);
   EXPECT_EQ("FHOU", readFile(dir.file("out")));

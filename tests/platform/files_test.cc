@@ -118,7 +118,8 @@ TEST(FilesTest, ErrorsComeWithTheirKind) {
   }
   SystemError err;
   std::uint64_t links = 0;
-  EXPECT_FALSE(checkCanReplace(dir.path() / "file" / "under", 4, nullptr, &links, &err));
+  EXPECT_FALSE(checkCanReplace(dir.path() / "file" / "under", OutputName::kTyped, 4, nullptr,
+                               nullptr, &links, &err));
   EXPECT_NE(ErrorKind::kNone, err.kind);
 }
 

@@ -26,8 +26,9 @@ std::string failureOf(const SaveResult& result) {
 std::string checkFailureOf(const std::filesystem::path& path, std::int64_t size) {
   SystemError error;
   std::uint64_t links = 0;
-  return checkCanSave(path, size, nullptr, &links, &error) ? std::string()
-                                                           : checkFailureText(error);
+  return checkCanSave(path, OutputName::kTyped, size, nullptr, nullptr, &links, &error)
+             ? std::string()
+             : checkFailureText(error);
 }
 
 TEST(OutputFileTest, AppearsOnlyWhenCommitted) {
@@ -55,12 +56,12 @@ TEST(OutputFileTest, AppearsOnlyWhenCommitted) {
 
 TEST(OutputFileTest, SavesAndReplacesAnOlderFileWhole) {
   TempDir dir;
-  SaveResult saved = saveBytes("FHOU first", dir.path() / "out");
+  SaveResult saved = saveBytes("FHOU first", dir.path() / "out", OutputName::kTyped);
   ASSERT_EQ("", failureOf(saved));
   EXPECT_FALSE(saved.facts.replaced_older);
   EXPECT_EQ("FHOU first", readFile(dir.file("out")));
   writeFile(dir.file("out"), std::string(1000, 'x'));
-  saved = saveBytes(std::string("FHOU\0\r\n", 7), dir.path() / "out");
+  saved = saveBytes(std::string("FHOU\0\r\n", 7), dir.path() / "out", OutputName::kTyped);
   ASSERT_EQ("", failureOf(saved));
   EXPECT_TRUE(saved.facts.replaced_older);
   EXPECT_EQ(std::string("FHOU\0\r\n", 7), readFile(dir.file("out")));
@@ -72,35 +73,49 @@ TEST(OutputFileTest, FailedSaveLeavesNothingBehind) {
   // A directory at the output path cannot be replaced by a file.
   std::filesystem::create_directory(dir.file("out.plaxed"));
   writeFile(dir.file("out.plaxed/inside"), "keep");
-  SaveResult saved = saveBytes("FHOU", dir.path() / "out.plaxed");
+  SaveResult saved = saveBytes("FHOU", dir.path() / "out.plaxed", OutputName::kTyped);
   EXPECT_FALSE(saved.written());
   EXPECT_EQ(0u, failureOf(saved).find("cannot be written: ")) << failureOf(saved);
   EXPECT_EQ("out.plaxed\n", dir.listing());
   EXPECT_EQ("keep", readFile(dir.file("out.plaxed/inside")));
 
   // A directory that does not exist cannot take the new file.
-  saved = saveBytes("FHOU", dir.path() / "no/such/dir/out");
+  saved = saveBytes("FHOU", dir.path() / "no/such/dir/out", OutputName::kTyped);
   EXPECT_FALSE(saved.written());
   EXPECT_EQ(ErrorKind::kNotFound, saved.error.kind);
   EXPECT_EQ(0u, failureOf(saved).find("cannot be written: ")) << failureOf(saved);
   EXPECT_EQ("out.plaxed\n", dir.listing());
 }
 
-TEST(OutputFileTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("maps"));
-  writeFile(dir.file("maps/in.level.plaxed"), "FHOU older");
-  std::error_code link_error;
-  std::filesystem::create_symlink("maps/in.level.plaxed", dir.file("in.level.plaxed"),
-                                  link_error);
-  if (link_error) GTEST_SKIP() << "no symbolic links here";
-  ASSERT_EQ("", failureOf(saveBytes("FHOU edited", dir.path() / "in.level.plaxed")));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("in.level.plaxed")));
-  EXPECT_EQ("FHOU edited", readFile(dir.file("maps/in.level.plaxed")));
-  // No temporary name left in either folder.
-  EXPECT_EQ("in.level.plaxed\nmaps\n", dir.listing());
-  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.file("maps")),
-                             std::filesystem::directory_iterator()));
+TEST(OutputFileTest, ALinkAtATypedNameStaysAndOneAtADerivedNameIsReplaced) {
+  static const struct {
+    OutputName name;
+    bool link_stays;
+  } cases[] = {
+      {OutputName::kTyped, true},
+      {OutputName::kDerived, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link_stays ? "typed" : "derived");
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("maps"));
+    writeFile(dir.file("maps/in.level.plaxed"), "FHOU older");
+    std::error_code link_error;
+    std::filesystem::create_symlink("maps/in.level.plaxed", dir.file("in.level.plaxed"),
+                                    link_error);
+    if (link_error) GTEST_SKIP() << "no symbolic links here";
+    const SaveResult saved = saveBytes("FHOU edited", dir.path() / "in.level.plaxed", c.name);
+    ASSERT_EQ("", failureOf(saved));
+    EXPECT_EQ(!c.link_stays, saved.facts.replaced_link);
+    EXPECT_EQ(c.link_stays, std::filesystem::is_symlink(dir.file("in.level.plaxed")));
+    EXPECT_EQ("FHOU edited", readFile(dir.file("in.level.plaxed")));
+    EXPECT_EQ(c.link_stays ? "FHOU edited" : "FHOU older",
+              readFile(dir.file("maps/in.level.plaxed")));
+    // No temporary name left in either folder.
+    EXPECT_EQ("in.level.plaxed\nmaps\n", dir.listing());
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.file("maps")),
+                               std::filesystem::directory_iterator()));
+  }
 }
 
 TEST(OutputFileTest, SavesUnderTheLongestNameTheFileSystemTakes) {
@@ -109,7 +124,7 @@ TEST(OutputFileTest, SavesUnderTheLongestNameTheFileSystemTakes) {
   // characters, the usual limit of a name, saves.
   const std::string name = std::string(255 - 7, 'n') + ".plaxed";
   ASSERT_EQ("", checkFailureOf(dir.path() / name, 4));
-  ASSERT_EQ("", failureOf(saveBytes("FHOU", dir.path() / name)));
+  ASSERT_EQ("", failureOf(saveBytes("FHOU", dir.path() / name, OutputName::kTyped)));
   EXPECT_EQ(name + "\n", dir.listing());
 }
 

@@ -154,6 +154,16 @@ class CloneTest(unittest.TestCase):
                 self.assertLess(free - shutil.disk_usage(folder).free, 4 * MIB,
                                 "the save on XFS took room for a whole copy")
         self.assertTrue(outputs[0] == outputs[1], "the clone and the copy differ")
+        # A clone needs no room for the level's bytes: the check before the
+        # save does not ask for them.
+        level = os.path.join(xfs, "big.level")
+        with open(os.path.join(xfs, "filler"), "wb") as filler:
+            os.posix_fallocate(filler.fileno(), 0, shutil.disk_usage(xfs).free - 16 * MIB)
+        self.assertLess(shutil.disk_usage(xfs).free, os.path.getsize(level))
+        status, out, err = run(["-q", "-o", level + ".again", level, "1", "x=6"], xfs,
+                               program=support.ARGS.plaxit_set)
+        self.assertEqual((0, b""), (status, err))
+        self.assertEqual(len(outputs[0]), os.path.getsize(level + ".again"))
 
 
 if __name__ == "__main__":

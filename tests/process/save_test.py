@@ -9,6 +9,7 @@ Usage: save_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
 """
 import glob
 import os
+import re
 import shutil
 import signal
 import stat
@@ -45,6 +46,42 @@ def needs(tool):
             return test(self, *args)
         return wrapped
     return decorate
+
+
+def traced_calls(args, cwd, program, answers=b"", trace=("-e", "trace=all"), env=None):
+    """Runs `program` under strace to its end; returns its status and the
+    system calls it made, each as (name, the rest of strace's line), in
+    order. The index of a call among those of its name is what strace's
+    `when=` counts."""
+    handle, trace_file = tempfile.mkstemp(suffix=".trace")
+    os.close(handle)
+    done = subprocess.run(
+        command_for(args, ["strace", "-f", "-qq", "-o", trace_file] + list(trace),
+                    program=program),
+        cwd=cwd, input=answers, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        env=env or support.traced_environment(), timeout=120)
+    calls = []
+    with open(trace_file, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            match = re.match(r"(?:\d+ +)?([a-z_0-9]+)\((.*)", line)
+            if match:
+                calls.append((match.group(1), match.group(2)))
+    os.remove(trace_file)
+    return done.returncode, calls
+
+
+def occurrence(calls, at):
+    """The name of calls[at] and its index among the calls of that name, as
+    strace's `when=` counts them (from 1)."""
+    name = calls[at][0]
+    return name, sum(1 for other, _ in calls[:at + 1] if other == name)
+
+
+def injected(name, when, action):
+    """The strace wrapper that does `action` ("signal=INT", "error=EIO",
+    "delay_exit=2000000") at the `when`-th call of `name`."""
+    return ["strace", "-f", "-o", os.devnull, "-e", "trace=" + name,
+            "-e", "inject=%s:%s:when=%d" % (name, action, when)]
 
 
 class Folder(unittest.TestCase):
@@ -140,19 +177,24 @@ class SaveStepsTest(Folder):
                 self.assertTrue(read(self.path("in.level.plaxed")) == data, delay)
 
 
-def traced_plaxit(pid):
-    """The plaxit process that strace (process `pid`) runs, or None while it
-    has not started it yet (strace also starts short-lived children of its
-    own to try the system)."""
-    plaxit = os.path.realpath(support.ARGS.plaxit)
+def traced_child(pid, program):
+    """The process of `program` that strace (process `pid`) runs, or None
+    while it has not started it yet (strace also starts short-lived children
+    of its own to try the system)."""
+    program = os.path.realpath(program)
     with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
         for child in f.read().split():
             try:
-                if os.readlink("/proc/%s/exe" % child) == plaxit:
+                if os.readlink("/proc/%s/exe" % child) == program:
                     return int(child)
             except OSError:
                 pass
     return None
+
+
+def traced_plaxit(pid):
+    """The plaxit process that strace (process `pid`) runs, or None."""
+    return traced_child(pid, support.ARGS.plaxit)
 
 
 class InterruptedSaveTest(Folder):
@@ -419,7 +461,6 @@ class InPlaceSaveTest(Folder):
             self.assertEqual(5, position_of(read(self.path("real", "C")), 1)[0])
             self.assertEqual(["C"], self.listing("real"))
 
-    @posix_only
     def test_other_names_of_the_file_are_told_before_the_work(self):
         cases = [
             # other names, the warning
@@ -441,6 +482,74 @@ class InPlaceSaveTest(Folder):
             self.assertIn(b"before", out)
             self.assertEqual(5, position_of(read(self.path("C")), 1)[0])
             self.assertEqual(two_record_level(), read(self.path("H0")))
+
+    def test_o_naming_another_name_of_the_level_writes_that_name(self):
+        data = two_record_level()
+        write(self.path("C"), data)
+        os.link(self.path("C"), self.path("H"))
+        status, _, err = run(["-q", "-o", "H", "C", "1", "x=5"], self.dir,
+                             program=support.ARGS.plaxit_set)
+        self.assertEqual(0, status, err)
+        # The warning is true: H gets the new content, C keeps the file.
+        self.assertEqual(lines("plaxit-set: H: warning: the file has 1 other name (a hard "
+                               "link), which keeps the file as it is: the new file gets this "
+                               "name only"), err)
+        self.assertEqual(5, position_of(read(self.path("H")), 1)[0])
+        self.assertEqual(data, read(self.path("C")))
+        self.assertEqual(["C", "H"], self.listing())
+
+    @posix_only
+    def test_many_saves_at_once_each_wait_their_turn(self):
+        # Each run waits while the others replace the file again and again:
+        # the wait bounds it, not a count of the files it found replaced.
+        count = 16
+        records = b"".join(example_record(b"OBJE", b"box", (0, 0, 0, 0, 0, 0), b"room",
+                                          b"crate%02d" % i) for i in range(count))
+        data = b"FHOU" + records + b"\0" * (2 << 20)
+        record_size = len(records) // count
+        write(self.path("C"), data)
+        runs = [subprocess.Popen(
+            command_for(["-q", "--wait=60", "-o", "C", "C", str(i + 1), "x=%d" % (i + 1)],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for i in range(count)]
+        results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+        for process in runs:
+            process.stderr.close()
+        self.assertEqual([(0, b"")] * count, results)
+        saved = read(self.path("C"))
+        self.assertEqual([float(i + 1) for i in range(count)],
+                         [struct.unpack("<f", saved[4 + i * record_size + 8:
+                                                    4 + i * record_size + 12])[0]
+                          for i in range(count)])
+
+    @posix_only
+    @needs("strace")
+    def test_the_lock_is_taken_on_a_file_open_for_writing_where_it_may_be(self):
+        # NFS grants an exclusive lock only on a file open for writing; a
+        # level the user may only read is locked as it is open, for reading.
+        if not can_run_as_root() or not shutil.which("setpriv"):
+            self.fail("needs root and setpriv, to run as another user")
+        os.chmod(self.dir, 0o777)
+        opened = r'openat\(AT_FDCWD, "C", O_%s[A-Z_|]*\)\s*= (?P<fd>\d+)'
+        locked = r'flock\((?P=fd), LOCK_EX\|LOCK_NB\)\s*= 0'
+        cases = [
+            # run as, the level's mode, how it is open when locked
+            (None, 0o644, "RDWR"),
+            ((65534, 65534), 0o444, "RDONLY"),
+        ]
+        for user, mode, how in cases:
+            write(self.path("C"), two_record_level())
+            os.chmod(self.path("C"), mode)
+            wrapper = (as_user(*user) if user else []) + [
+                "strace", "-o", self.path("trace"), "-e", "trace=openat,flock"]
+            status, _, err = self.set_in_place("C", "1", "x=5", wrapper=wrapper)
+            with open(self.path("trace")) as f:
+                calls = f.read()
+            os.remove(self.path("trace"))
+            self.assertEqual(0, status, (user, err))
+            self.assertRegex(calls, "(?s)" + opened % how + ".*" + locked, user)
+            self.assertEqual(5, position_of(read(self.path("C")), 1)[0], user)
 
     @posix_only
     def test_a_name_of_an_open_file_is_refused(self):
@@ -516,6 +625,299 @@ class InPlaceSaveTest(Folder):
                 self.assertEqual(6 if saved else 1, position_of(read(self.path("C")), 1)[0],
                                  label)
             self.assertEqual(["C", "C.plaxed"], self.listing(), label)
+
+
+class CompletedRunTest(Folder):
+    """Once the new file is in place, the run is complete: a signal after that
+    moment ends nothing and changes no status, and one line tells it."""
+
+    def reset(self):
+        for name in self.listing():
+            os.remove(self.path(name))
+        write(self.path("C"), two_record_level())
+
+    @posix_only
+    @needs("strace")
+    def test_a_signal_at_any_call_after_the_file_is_in_place_ends_nothing(self):
+        set_program, map_program = support.ARGS.plaxit_set, support.ARGS.plaxit_map
+        cases = [
+            # program, arguments, answers, the output, its first object's x
+            # or y as saved (None: a map)
+            (set_program, ["-o", "C", "C", "1", "x+=5"], b"", "C", ("x", 6)),
+            # Nothing after the save but the last close.
+            (set_program, ["-q", "-o", "C", "C", "1", "x+=5"], b"", "C", ("x", 6)),
+            # No older output: linked to its name at once.
+            (set_program, ["C", "1", "x=6"], b"", "C.plaxed", ("x", 6)),
+            (support.ARGS.plaxit, ["C"], b"3\n10.5\n", "C.plaxed", ("y", 10.5)),
+            (map_program, ["C"], b"", "C.svg", None),
+        ]
+        for program, args, answers, output, saved in cases:
+            self.reset()
+            status, calls = traced_calls(args, self.dir, program, answers)
+            self.assertEqual(0, status, args)
+            # The call that gives the new file the output's name.
+            named = [i for i, (name, rest) in enumerate(calls)
+                     if name in ("rename", "linkat") and rest.startswith(
+                         ('"', "AT_FDCWD, \"/proc/self/fd/")) and
+                     ('"%s")' % output in rest or '"%s", AT_SYMLINK' % output in rest) and
+                     rest.rstrip().endswith("= 0")]
+            self.assertEqual(1, len(named), (args, calls))
+            after = [occurrence(calls, i) for i in range(named[0], len(calls))
+                     if calls[i][0] not in ("exit_group", "exit")]
+            for name, when in after:
+                self.reset()
+                label = (os.path.basename(program), args, name, when)
+                got, _, err = run(args, self.dir, answers, program=program,
+                                  wrapper=injected(name, when, "signal=INT"))
+                self.assertEqual(0, got, (label, err))
+                self.assertTrue(err.endswith(lines(
+                    "%s: %s: was written; the interruption (SIGINT) came after it"
+                    % (os.path.basename(program), output))), (label, err))
+                self.assertEqual(1, err.count(b"interruption"), (label, err))
+                data = read(self.path(output))
+                if saved is None:
+                    self.assertIn(b"</svg>", data, label)
+                else:
+                    field, value = saved
+                    at = 0 if field == "x" else 1
+                    self.assertEqual(value, position_of(data, 1)[at], label)
+
+
+class LinkAtOutputTest(Folder):
+    """A symbolic link at a name the programs made from the level's is
+    replaced by the new file, and what it names is left alone; at a name the
+    user typed, the file it names is saved and the link kept."""
+
+    @posix_only
+    def test_a_link_at_a_name_made_from_the_levels_is_replaced(self):
+        set_program, map_program = support.ARGS.plaxit_set, support.ARGS.plaxit_map
+        level = two_record_level()
+        # What the link names: a level, so that --again can read it too.
+        elsewhere = with_y(level, 99)
+        cases = [
+            # program, arguments, answers, the name, whether the user typed
+            # it, what the saved file starts with
+            (support.ARGS.plaxit, ["dock.level"], b"3\n10.5\n", "dock.level.plaxed", False,
+             with_y(level, 10.5)),
+            (set_program, ["-q", "--force", "dock.level", "1", "y=10.5"], b"",
+             "dock.level.plaxed", False, with_y(level, 10.5)),
+            (set_program, ["-q", "--again", "dock.level", "1", "y=10.5"], b"",
+             "dock.level.plaxed", False, with_y(elsewhere, 10.5)),
+            (map_program, ["dock.level"], b"", "dock.level.svg", False, b"<?xml"),
+            (map_program, ["--html", "dock.level"], b"", "dock.level.html", False, b"<!DOCTYPE"),
+            # Typed: --again's output named as it names it.
+            (set_program, ["-q", "-o", "dock.level.plaxed", "dock.level.plaxed", "1", "y=10.5"],
+             b"", "dock.level.plaxed", True, with_y(elsewhere, 10.5)),
+            (map_program, ["-o", "dock.level.svg", "dock.level"], b"", "dock.level.svg", True,
+             b"<?xml"),
+        ]
+        os.makedirs(self.path("home"))
+        for program, args, answers, name, typed, saved in cases:
+            label = (os.path.basename(program), args)
+            write(self.path("dock.level"), level)
+            write(self.path("home", "named"), elsewhere)
+            if os.path.lexists(self.path(name)):
+                os.remove(self.path(name))
+            os.symlink("home/named", self.path(name))
+            status, out, err = run(args, self.dir, answers, program=program)
+            self.assertEqual(0, status, (label, err))
+            self.assertEqual(level, read(self.path("dock.level")), label)
+            if typed:
+                self.assertEqual(b"", err, label)
+                self.assertTrue(os.path.islink(self.path(name)), label)
+                self.assertTrue(read(self.path("home", "named")).startswith(saved), label)
+            else:
+                self.assertEqual(lines("%s: %s: was a symbolic link: the new file replaced the "
+                                       "link, not the file it named"
+                                       % (os.path.basename(program), name)), err, label)
+                self.assertFalse(os.path.islink(self.path(name)), label)
+                self.assertTrue(read(self.path(name)).startswith(saved), label)
+                self.assertEqual(elsewhere, read(self.path("home", "named")), label)
+            self.assertEqual(["named"], self.listing("home"), label)
+            if program == support.ARGS.plaxit:
+                # The dialogue itself is as it always was.
+                self.assertTrue(out.endswith(lines(*support.CLOSING) +
+                                             lines("(over)writing output file " + name)), out)
+
+
+class ChangedLevelTest(Folder):
+    """A level that another program changes while a run reads or copies it
+    (a few bytes in place at the same size with the modification time put
+    back, as `cp -p` and `touch -r` do, or more bytes at its end) gives no
+    output: the other program's change is neither lost nor mixed in."""
+
+    def open_copy_is_written(self, pid, size):
+        """True when process `pid` holds an unnamed new file of `size` bytes."""
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            link = "/proc/%d/fd/%s" % (pid, fd)
+            try:
+                if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
+                    return True
+            except OSError:
+                pass
+        return False
+
+    def level_is_read(self, pid):
+        """True when process `pid` has read from the level."""
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            try:
+                if os.readlink("/proc/%d/fd/%s" % (pid, fd)) != self.path("C"):
+                    continue
+                with open("/proc/%d/fdinfo/%s" % (pid, fd)) as info:
+                    if int(info.readline().split()[1]) > 0:
+                        return True
+            except OSError:
+                pass
+        return False
+
+    def level_is_mapped(self, pid):
+        with open("/proc/%d/maps" % pid) as maps:
+            return self.path("C") in maps.read()
+
+    @posix_only
+    @needs("strace")
+    def test_a_level_changed_during_the_run_gives_no_output(self):
+        # Of a size no other file of the run has, for the trace to tell its
+        # calls.
+        data = two_record_level(padding=(3 << 20) + 123)
+
+        def rewritten(path):
+            info = os.stat(path)
+            with open(path, "r+b") as f:
+                f.seek(4 + 12)
+                f.write(struct.pack("<f", 77))
+            os.utime(path, ns=(info.st_atime_ns, info.st_mtime_ns))
+
+        def grown(path):
+            with open(path, "ab") as f:
+                f.write(b"\0" * (1 << 20))
+
+        plaxit_set = support.ARGS.plaxit_set
+        cases = [
+            # program, arguments, answers, the call held (its trace line),
+            # when the change is made, the change, the error
+            (plaxit_set, ["-q", "C", "1", "x=5"], b"",
+             ("madvise", ", %d, MADV_POPULATE_READ" % len(data)), self.level_is_mapped, grown,
+             lines("plaxit-set: C.plaxed: cannot be written: the file it copies changed "
+                   "while this program read it")),
+            (plaxit_set, ["-q", "-o", "C", "C", "1", "x=5"], b"", ("fsync", ""),
+             lambda pid: self.open_copy_is_written(pid, len(data)), rewritten,
+             lines("plaxit-set: C: cannot be written: it was changed or replaced by another "
+                   "program while this one worked")),
+            (support.ARGS.plaxit, ["C"], b"", ("read", ', "FHOU'), self.level_is_read, grown,
+             lines("", "error:", "C cannot be read: it changed while this program read it")),
+        ]
+        for program, args, answers, (call, line), ready, change, error in cases:
+            label = (os.path.basename(program), args, change.__name__)
+            write(self.path("C"), data)
+            _, calls = traced_calls(args, self.dir, program, answers, ("-e", "trace=" + call))
+            at = [i for i, (name, rest) in enumerate(calls) if name == call and line in rest]
+            self.assertTrue(at, (label, calls))
+            for name in self.listing():
+                os.remove(self.path(name))
+            write(self.path("C"), data)
+            process = subprocess.Popen(
+                command_for(args, injected(call, occurrence(calls, at[0])[1],
+                                           "delay_exit=2000000"), program=program),
+                cwd=self.dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, env=support.traced_environment())
+            deadline = time.time() + 20
+            pid = None
+            while pid is None or not ready(pid):
+                self.assertLess(time.time(), deadline, label)
+                pid = pid or traced_child(process.pid, program)
+                time.sleep(0.01)
+            change(self.path("C"))
+            changed = read(self.path("C"))
+            _, err = process.communicate(answers, timeout=60)
+            self.assertEqual(1, process.returncode, (label, err))
+            self.assertEqual(error, err, label)
+            self.assertEqual(["C"], self.listing(), label)
+            self.assertTrue(read(self.path("C")) == changed, label)
+
+
+class InjectedFaultTest(Folder):
+    """Failures of single system calls, injected by strace (Linux only), at
+    the steps where the save once went wrong."""
+
+    @posix_only
+    @needs("strace")
+    def test_a_failed_look_at_the_older_output_never_costs_its_identity(self):
+        write(self.path("C"), two_record_level())
+        write(self.path("out"), b"older")
+        uid = 1000 if can_run_as_root() else os.getuid()
+        _, calls = traced_calls(["-q", "-o", "out", "C", "1", "x=5"], self.dir,
+                                support.ARGS.plaxit_set, trace=("-e", "trace=newfstatat"))
+        looks = [i for i, (name, rest) in enumerate(calls)
+                 if rest.startswith('AT_FDCWD, "out"') and "AT_SYMLINK_NOFOLLOW" in rest]
+        self.assertTrue(looks, calls)
+        # Each look at it in turn fails: the save then either fails with the
+        # cause, or gives the new file the older file's identity.
+        for at in looks:
+            write(self.path("out"), b"older")
+            os.chown(self.path("out"), uid, uid)
+            os.chmod(self.path("out"), 0o640)
+            name, when = occurrence(calls, at)
+            status, _, err = run(["-q", "-o", "out", "C", "1", "x=5"], self.dir,
+                                 program=support.ARGS.plaxit_set,
+                                 wrapper=injected(name, when, "error=EIO"))
+            info = os.stat(self.path("out"))
+            if status == 0:
+                self.assertEqual((b"", 0o640, uid, uid), (err, stat.S_IMODE(info.st_mode),
+                                                          info.st_uid, info.st_gid), when)
+                self.assertEqual(5, position_of(read(self.path("out")), 1)[0], when)
+            else:
+                self.assertEqual((1, lines("plaxit-set: out: cannot be written: "
+                                           "Input/output error")), (status, err), when)
+                self.assertEqual(b"older", read(self.path("out")), when)
+            self.assertEqual(["C", "out"], self.listing(), when)
+
+    @posix_only
+    @needs("strace")
+    def test_an_interruption_during_the_check_leaves_no_test_file(self):
+        # A file system without unnamed files: the check before the first
+        # question makes a test file under a temporary name and removes it.
+        write(self.path("C"), one_record_level())
+
+        def only_the_level():
+            for name in self.listing():
+                if name != "C":
+                    os.remove(self.path(name))
+        _, calls = traced_calls(["C"], self.dir, support.ARGS.plaxit,
+                                trace=("-e", "trace=openat"))
+        unnamed = [i for i, (name, rest) in enumerate(calls) if "O_TMPFILE" in rest]
+        self.assertTrue(unnamed, calls)
+        no_unnamed = "inject=openat:error=EOPNOTSUPP:when=%d" % occurrence(calls, unnamed[0])[1]
+        only_the_level()
+        _, calls = traced_calls(["C"], self.dir, support.ARGS.plaxit,
+                                trace=("-e", "trace=openat,close", "-e", no_unnamed))
+        made = [i for i, (name, rest) in enumerate(calls)
+                if name == "openat" and ".plaxit-" in rest and "O_EXCL" in rest]
+        self.assertTrue(made, calls)
+        closed = next(i for i in range(made[0], len(calls)) if calls[i][0] == "close")
+        only_the_level()
+        # Ctrl-C between the test file's making and its removal.
+        status, _, _ = run(["C"], self.dir, program=support.ARGS.plaxit,
+                           wrapper=["strace", "-f", "-o", os.devnull,
+                                    "-e", "trace=openat,close", "-e", no_unnamed,
+                                    "-e", "inject=close:signal=INT:when=%d"
+                                    % occurrence(calls, closed)[1]])
+        self.assertEqual(-signal.SIGINT, status)
+        self.assertEqual(["C"], self.listing())
+
+    @posix_only
+    @needs("strace")
+    def test_a_kernel_copy_that_copies_nothing_is_done_by_writing(self):
+        # copy_file_range may copy nothing at all between some files and
+        # file systems; the bytes are then written, as cp does.
+        data = two_record_level(padding=1 << 20)
+        write(self.path("C"), data)
+        status, _, err = run(["-q", "C", "1", "x=5"], self.dir, program=support.ARGS.plaxit_set,
+                             wrapper=injected("copy_file_range", 1, "retval=0"))
+        self.assertEqual((0, b""), (status, err))
+        expected = bytearray(data)
+        expected[4 + 8:4 + 12] = struct.pack("<f", 5)
+        self.assertTrue(read(self.path("C.plaxed")) == bytes(expected))
 
 
 def can_run_as_root():

@@ -102,7 +102,13 @@ bool OutputFile::create(const std::filesystem::path& output,
   state_->folder = folderOf(output);
   const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::all);
   struct stat older;
-  state_->facts.replaced_older = ::lstat(output.c_str(), &older) == 0 && S_ISREG(older.st_mode);
+  const bool exists = ::lstat(output.c_str(), &older) == 0;
+  // An older file that cannot be looked at may still be there: saved as a
+  // new file, it would lose its mode, owner and group without a word.
+  if (!exists && errno != ENOENT) return failed(err);
+  const bool older_file = exists && S_ISREG(older.st_mode);
+  state_->facts.replaced_older = exists;
+  state_->facts.replaced_link = exists && S_ISLNK(older.st_mode);
   bool supported = false;
   if (openUnnamed(state_->folder, mode, &state_->file, &supported, err)) {
     state_->unnamed = true;
@@ -117,8 +123,7 @@ bool OutputFile::create(const std::filesystem::path& output,
     }
     state_->guard.emplace(state_->temporary);
   }
-  return !state_->facts.replaced_older ||
-         takeIdentity(state_->file, older, &state_->facts, err);
+  return !older_file || takeIdentity(state_->file, older, &state_->facts, err);
 }
 
 bool OutputFile::write(const unsigned char* bytes, std::size_t count, SystemError* err) {
@@ -144,6 +149,11 @@ bool OutputFile::copyFrom(const File& source, std::int64_t size, CopyWays ways, 
     const ssize_t n = ::copy_file_range(in, &from, out, &to,
                                         static_cast<std::size_t>(size - from), 0);
     if (n > 0) continue;
+    // Some file systems copy nothing at all between some files, and say so
+    // with 0 at the start, not with an error; coreutils' cp then reads and
+    // writes the bytes itself, and so does the caller. Later, 0 is the end
+    // of a source cut short.
+    if (n == 0 && from == 0) return true;
     if (n == 0) {
       *err = {ErrorKind::kTruncated, 0, "it ended before the size it had when it was read"};
       return false;
@@ -208,6 +218,7 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
                  AT_SYMLINK_FOLLOW) == 0) {
       s.committed = true;
       s.facts.replaced_older = false;
+      s.facts.replaced_link = false;
     } else if (replacing == nullptr && errno != EEXIST) {
       failed(err);
       return CommitResult::kNotSaved;
@@ -240,11 +251,12 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
     if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
     s.committed = true;
   }
+  // The new file is in place: the run's work is done, and an interruption
+  // from here on ends nothing.
+  hold.keepToTheEnd();
   s.guard.reset();
   s.temporary.clear();
-  const bool durable = syncFolder(s.folder, err);
-  s.facts.interruption = hold.taken();
-  return durable ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
+  return syncFolder(s.folder, err) ? CommitResult::kSaved : CommitResult::kSavedNotDurable;
 }
 
 }  // namespace plaxit

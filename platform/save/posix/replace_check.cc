@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/check_errors.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/posix_error.h"
 #include "platform/save/posix/temporary_file.h"
 
@@ -64,19 +66,54 @@ bool olderFileCanBeReplaced(const std::filesystem::path& output,
   return true;
 }
 
+// Whether the new file `file` can share the blocks of the open file
+// `source` (Linux: XFS with reflink, btrfs), as a copy of it does when it
+// clones it: tried on the source's first block.
+bool clonesFrom(const File& file, const File& source) {
+#if defined(__linux__) && defined(FICLONERANGE)
+  struct stat info;
+  if (::fstat(fdOf(file), &info) != 0) return false;
+  // A range ends on a block's end or at the end of the source; 0 is to
+  // its end, for a source of less than a block.
+  struct stat source_info;
+  if (::fstat(fdOf(source), &source_info) != 0) return false;
+  file_clone_range range = {};
+  range.src_fd = fdOf(source);
+  range.src_length = source_info.st_size > info.st_blksize
+                         ? static_cast<std::uint64_t>(info.st_blksize)
+                         : 0;
+  return ::ioctl(fdOf(file), FICLONERANGE, &range) == 0;
+#else
+  (void)file;
+  (void)source;
+  return false;
+#endif
+}
+
 // Whether a new file can be made in `folder`: an unnamed one, which leaves
-// nothing behind, or one under a temporary name, removed again.
+// nothing behind, or one under a temporary name, removed again. Sets
+// `*clones` to whether such a file can share the blocks of `copied_from`,
+// when given.
 bool folderTakesANewFile(const std::filesystem::path& output,
-                         const std::filesystem::path& folder, SystemError* err) {
+                         const std::filesystem::path& folder, const File* copied_from,
+                         bool* clones, SystemError* err) {
+  *clones = false;
   File probe;
   bool supported = false;
-  if (openUnnamed(folder, 0600, &probe, &supported, err)) return closeFile(probe, err);
+  if (openUnnamed(folder, 0600, &probe, &supported, err)) {
+    *clones = copied_from != nullptr && clonesFrom(probe, *copied_from);
+    return closeFile(probe, err);
+  }
   if (supported) return false;
+  // An interruption waits until the test file is gone again, then ends the
+  // process as it would have: it leaves nothing behind.
+  HoldInterrupts hold;
   std::filesystem::path temporary;
   if (!createTemporaryBeside(output, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write,
                              &temporary, &probe, err))
     return false;
+  *clones = copied_from != nullptr && clonesFrom(probe, *copied_from);
   const bool closed = closeFile(probe, err);
   if (::unlink(temporary.c_str()) != 0) {
     *err = errnoError(errno);
@@ -103,8 +140,9 @@ bool listsOpenFiles(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+bool checkCanReplace(const std::filesystem::path& output, OutputName name, std::int64_t size,
+                     const File* copied_from, const LockedFile* replacing,
+                     std::uint64_t* links, SystemError* err) {
   (void)replacing;  // replaced as any older file is
   *links = 0;
   const std::filesystem::path folder = folderOf(output);
@@ -128,25 +166,36 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
     *err = isDirectoryError(EISDIR);
     return false;
   }
-  // A device, a pipe or a socket would be replaced by a plain file (as
-  // root, /dev/null itself); so would a link to one (/dev/stdout). A link
-  // to a regular file, or to nothing, is replaced as a file is.
-  struct stat target;
   const bool is_link = exists && S_ISLNK(older.st_mode);
-  if (exists && !S_ISREG(older.st_mode) &&
-      !(is_link && (::stat(output.c_str(), &target) != 0 || S_ISREG(target.st_mode)))) {
+  if (is_link && name == OutputName::kTyped) {
+    // A device, a pipe or a socket would be replaced by a plain file; so
+    // would the file a typed link names, were it one (/dev/stdout). A link
+    // to a regular file, or to nothing, is replaced as a file is.
+    struct stat target;
+    if (::stat(output.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+      *err = notRegularFileError();
+      err->reason = "it is a link to something that is not a regular file";
+      return false;
+    }
+    // A link to a file: the save writes that file's name, in its folder.
+    if (linkTarget(output) != output)
+      return checkCanReplace(linkTarget(output), name, size, copied_from, replacing, links,
+                             err);
+  } else if (exists && !is_link && !S_ISREG(older.st_mode)) {
+    // As root, /dev/null itself would be replaced.
     *err = notRegularFileError();
-    if (is_link) err->reason = "it is a link to something that is not a regular file";
     return false;
   }
-  // A link to a file: the save writes that file's name, in its folder.
-  if (is_link && linkTarget(output) != output)
-    return checkCanReplace(linkTarget(output), size, replacing, links, err);
-  if (!folderTakesANewFile(output, folder, err)) return false;
+  // A link at a derived name is replaced as a file is; what it names is
+  // never looked at.
+  bool clones = false;
+  if (!folderTakesANewFile(output, folder, copied_from, &clones, err)) return false;
   if (exists && !olderFileCanBeReplaced(output, folder, older, err)) return false;
   if (exists) *links = older.st_nlink - 1;
   struct statvfs space;
-  if (size > 0 && ::statvfs(folder.c_str(), &space) == 0) {
+  // A clone takes no room for the bytes it shares; the few that the save
+  // writes over it are left to the save itself.
+  if (size > 0 && !clones && ::statvfs(folder.c_str(), &space) == 0) {
     // Root may also use the blocks the file system keeps for it.
     const auto blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
     const auto free = static_cast<std::uint64_t>(blocks) * space.f_frsize;

@@ -20,6 +20,20 @@ namespace {
 
 void removeFile(const std::filesystem::path& path) { DeleteFileW(systemPath(path).c_str()); }
 
+// Whether a symbolic link stands at `path`, whose attributes are
+// `attributes`: a reparse point of the symbolic link's tag, not another
+// kind (a junction, a file of a cloud folder).
+bool isSymbolicLink(const std::filesystem::path& path, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(systemPath(path).c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+}
+
 // Marks an open file for deletion when its last handle closes, or takes the
 // mark back.
 bool setDeleteOnClose(File& file, bool remove) {
@@ -65,8 +79,12 @@ bool OutputFile::create(const std::filesystem::path& output, std::filesystem::pe
   // The rename keeps what Windows keeps of a file's identity; its access
   // list comes from the folder, as for any new file.
   const DWORD attributes = GetFileAttributesW(systemPath(output).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND &&
+      GetLastError() != ERROR_PATH_NOT_FOUND)
+    return failed(err);
   state_->facts.replaced_older = attributes != INVALID_FILE_ATTRIBUTES &&
                                  !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  state_->facts.replaced_link = isSymbolicLink(output, attributes);
   if (!createTemporaryBeside(output, FILE_ATTRIBUTE_NORMAL, &state_->temporary,
                              &state_->file, err)) {
     state_->temporary.clear();
@@ -111,11 +129,13 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
     failed(err);
     return CommitResult::kNotSaved;
   }
+  // Armed before the hold, so that the hold's handler comes first and an
+  // interruption during it removes nothing.
+  if (s.delete_on_close) s.guard.emplace(s.temporary);
   // From here to the rename an interruption waits: the save is then done,
   // or was never seen.
   HoldInterrupts hold;
   if (s.delete_on_close) {
-    s.guard.emplace(s.temporary);
     if (!setDeleteOnClose(s.file, false)) {
       failed(err);
       return CommitResult::kNotSaved;
@@ -137,8 +157,10 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   }
   if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
   s.committed = true;
+  // The new file is in place: the run's work is done, and an interruption
+  // from here on ends nothing.
+  hold.keepToTheEnd();
   s.guard.reset();
-  s.facts.interruption = hold.taken();
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returned once the new name was
   // on the disk: there is no folder to sync.
   return CommitResult::kSaved;

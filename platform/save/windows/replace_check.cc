@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/check_errors.h"
 #include "platform/paths.h"
 #include "platform/save/windows/temporary_file.h"
+#include "platform/windows/file_handle.h"
 #include "platform/windows/windows_text.h"
 
 namespace plaxit {
@@ -30,10 +32,22 @@ DWORD longestName(const std::wstring& folder) {
   return longest;
 }
 
+// The number of names (hard links) the open file `handle` has besides the
+// one it was opened by, or 0 when unknown.
+std::uint64_t otherNames(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info) || info.nNumberOfLinks < 2) return 0;
+  return info.nNumberOfLinks - 1;
+}
+
 }  // namespace
 
-bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
-                     const LockedFile* replacing, std::uint64_t* links, SystemError* err) {
+// A link at the output is replaced as a file is, typed or not: the file a
+// link names is not looked for (linkTarget()). No file system the players
+// have clones files, so `copied_from` plays no part.
+bool checkCanReplace(const std::filesystem::path& output, OutputName, std::int64_t size,
+                     const File*, const LockedFile* replacing, std::uint64_t* links,
+                     SystemError* err) {
   *links = 0;
   const std::wstring name = systemPath(output);
   const std::wstring folder = systemPath(folderOf(output));
@@ -86,11 +100,11 @@ bool checkCanReplace(const std::filesystem::path& output, std::int64_t size,
         err->reason = "the older output file cannot be replaced: " + err->reason;
       return false;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(older, &info) && info.nNumberOfLinks > 1)
-      *links = info.nNumberOfLinks - 1;
+    *links = otherNames(older);
     CloseHandle(older);
   }
+  // The file saved in place is asked through the handle that holds its lock.
+  if (exists && replacing != nullptr) *links = otherNames(handleOf(replacing->file));
   ULARGE_INTEGER available;
   if (size > 0 && GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) &&
       available.QuadPart < static_cast<std::uint64_t>(size)) {
