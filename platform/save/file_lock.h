@@ -14,6 +14,19 @@
 
 namespace plaxit {
 
+// What a save that holds a LockedFile may replace at its path.
+enum class Replaces {
+  // Only the file locked, unchanged since the lock was taken: otherwise
+  // nothing is saved (ErrorKind::kChanged).
+  kTheLockedFile,
+  // Nothing: no file stood at the path when the lock was taken (on another
+  // file, which stands in for it). The save creates the file, and nothing is
+  // saved where a file appeared there meanwhile.
+  kNothing,
+  // Whatever stands there: the lock keeps out only the runs that take it.
+  kAnyFile,
+};
+
 // A file that a save will replace by a new one under the same name while
 // this program is its only writer: it holds an exclusive lock on the file
 // (flock() on POSIX, LockFileEx() on Windows), which the other runs of the
@@ -25,6 +38,7 @@ struct LockedFile {
   std::filesystem::path path;
   // The file as it was when the lock was taken.
   FileIdentity identity;
+  Replaces replaces = Replaces::kTheLockedFile;
 };
 
 // Takes the lock on the file at `path`, waiting up to `wait` for a run that

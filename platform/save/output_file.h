@@ -96,10 +96,12 @@ class OutputFile {
   // an older file there in one step; then makes the new name durable.
   // Naming, replacing and the folder's sync run with interruptions held
   // back (see facts()); only a process killed outright between naming and
-  // replacing can leave a temporary name behind. With `replacing`, the
-  // file at the output must still be that locked file, unchanged, or
-  // nothing is saved (ErrorKind::kChanged); on Windows its lock is let go
-  // just before the rename, which an open file would stop. Sets `*err`
+  // replacing can leave a temporary name behind. With `replacing`, what
+  // stands at the output is what replacing->replaces allows, or nothing is
+  // saved (ErrorKind::kChanged): that locked file, unchanged; no file at
+  // all, the new one then named where none stands in one step that no file
+  // created meanwhile slips into; or any file. On Windows its lock is let
+  // go just before the rename, which an open file would stop. Sets `*err`
   // unless it returns kSaved. REQUIRES: create() succeeded; called once.
   CommitResult commit(LockedFile* replacing, SystemError* err);
 
