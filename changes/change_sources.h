@@ -14,6 +14,7 @@
 #include "changes/change_list.h"
 #include "cli/program_streams.h"
 #include "edits/record_edit.h"
+#include "edits/restore_edits.h"
 #include "level/record_scan.h"
 
 namespace plaxit {
@@ -24,9 +25,10 @@ struct ChangeSource {
   std::optional<std::filesystem::path> csv;
   std::optional<std::filesystem::path> json;
   bool as_written = false;  // every CSV cell as typed (see EditReading)
-  // The original to restore objects from, and their numbers (empty: all).
+  // The original to restore objects from, and the objects with their
+  // fields (number 0: every object).
   std::optional<std::filesystem::path> restore;
-  std::vector<int> restored;
+  std::vector<RestoreChoice> restored;
 };
 
 // Reads the changes of `source` into `*changes`, checked against `records`

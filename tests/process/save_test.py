@@ -140,11 +140,11 @@ class SaveStepsTest(Folder):
                 self.assertTrue(read(self.path("in.level.plaxed")) == data, delay)
 
 
-def traced_plaxit(pid):
-    """The plaxit process that strace (process `pid`) runs, or None while it
-    has not started it yet (strace also starts short-lived children of its
-    own to try the system)."""
-    plaxit = os.path.realpath(support.ARGS.plaxit)
+def traced_plaxit(pid, program=None):
+    """The plaxit process (or `program`'s) that strace (process `pid`) runs,
+    or None while it has not started it yet (strace also starts short-lived
+    children of its own to try the system)."""
+    plaxit = os.path.realpath(program or support.ARGS.plaxit)
     with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
         for child in f.read().split():
             try:
@@ -153,6 +153,22 @@ def traced_plaxit(pid):
             except OSError:
                 pass
     return None
+
+
+def holds_unnamed_file(pid, size):
+    """True when process `pid` holds an unnamed file of `size` bytes open."""
+    try:
+        fds = os.listdir("/proc/%d/fd" % pid)
+    except OSError:  # it has ended
+        return False
+    for fd in fds:
+        link = "/proc/%d/fd/%s" % (pid, fd)
+        try:
+            if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
+                return True
+        except OSError:
+            pass
+    return False
 
 
 class InterruptedSaveTest(Folder):
@@ -187,17 +203,6 @@ class InterruptedSaveTest(Folder):
     def temporary_files(self):
         return glob.glob(self.path(".plaxit-*"))
 
-    def unnamed_copy_is_written(self, pid, size):
-        """True when plaxit holds an unnamed file of `size` bytes open."""
-        for fd in os.listdir("/proc/%d/fd" % pid):
-            link = "/proc/%d/fd/%s" % (pid, fd)
-            try:
-                if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
-                    return True
-            except OSError:
-                pass
-        return False
-
     @posix_only
     @needs("strace")
     def test_killed_while_flushing_leaves_only_the_older_output(self):
@@ -206,7 +211,7 @@ class InterruptedSaveTest(Folder):
         for signal_number in (signal.SIGKILL, signal.SIGQUIT, signal.SIGINT, signal.SIGXFSZ):
             write(self.path("in.level.plaxed"), b"older edits")
             tracer, pid = self.start_held("fsync:delay_enter=2000000")
-            self.wait_until(lambda: self.unnamed_copy_is_written(pid, len(data)),
+            self.wait_until(lambda: holds_unnamed_file(pid, len(data)),
                             "the copy was not written")
             os.kill(pid, signal_number)
             self.assertEqual(-signal_number, tracer.wait(timeout=20))
@@ -516,6 +521,144 @@ class InPlaceSaveTest(Folder):
                 self.assertEqual(6 if saved else 1, position_of(read(self.path("C")), 1)[0],
                                  label)
             self.assertEqual(["C", "C.plaxed"], self.listing(), label)
+
+
+def numbered_level(count, padding=0):
+    """`count` records, x of each its number, then `padding` zero bytes
+    that make a save take longer."""
+    return (b"FHOU" + b"".join(
+        example_record(b"OBJE", b"box", (n, 8, 9, 10, 11, 12), b"room", b"crate%d" % n)
+        for n in range(1, count + 1)) + b"\0" * padding)
+
+
+def numbers_of(data, field):
+    """The value of `field` (0 for x, 1 for y, ...) of each record of a
+    numbered_level()."""
+    found, at = [], data.find(b"OBJE")
+    while at >= 0:
+        found.append(struct.unpack("<f", data[at + 8 + 4 * field:at + 12 + 4 * field])[0])
+        at = data.find(b"OBJE", at + 4)
+    return found
+
+
+class ChainGuardTest(Folder):
+    """plaxit-set without -o: LEVEL.plaxed is compared with the level and
+    replaced under one lock, so that calls at once never both pass the
+    guard, and none drops another's edit."""
+
+    def start_held(self, args):
+        """Starts plaxit-set on `args` under strace, held for 2 s before it
+        flushes its copy; returns once it has written the copy, and so holds
+        the output's lock."""
+        tracer = subprocess.Popen(
+            command_for(args, ["strace", "-f", "-o", os.devnull, "-e", "trace=fsync",
+                               "-e", "inject=fsync:delay_enter=2000000:when=1"],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=traced_environment())
+        deadline = time.time() + 20
+        while not self.holds_unnamed_copy(tracer.pid):
+            self.assertLess(time.time(), deadline, "the held call wrote no copy")
+            time.sleep(0.01)
+        return tracer
+
+    def holds_unnamed_copy(self, tracer_pid):
+        pid = traced_plaxit(tracer_pid, support.ARGS.plaxit_set)
+        if pid is None:
+            return False
+        return holds_unnamed_file(pid, len(read(self.path("L"))))
+
+    def set(self, *args):
+        return run(list(args), self.dir, program=support.ARGS.plaxit_set)
+
+    @posix_only
+    @needs("strace")
+    def test_a_call_held_before_its_save_keeps_the_next_from_passing_the_guard(self):
+        data = numbered_level(2)
+        cases = [
+            # what stands at L.plaxed before the two calls (None: nothing),
+            # the second call's options, its status, the copy's x of each
+            # record afterwards, and how its standard error begins
+            (None, [], 2, [11, 2], "plaxit-set: L.plaxed holds changes that L has not"),
+            ("level", [], 2, [11, 2], "plaxit-set: L.plaxed holds changes that L has not"),
+            ("level", ["--again"], 0, [11, 22], ""),
+            (None, ["--force"], 0, [1, 22], "plaxit-set: warning: L.plaxed held changes"),
+        ]
+        for older, options, status, xs, err_start in cases:
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            write(self.path("L"), data)
+            if older == "level":
+                write(self.path("L.plaxed"), data)
+            held = self.start_held(["-q", "L", "1", "x=11"])
+            got, _, err = self.set(*(["-q"] + options + ["L", "2", "x=22"]))
+            _, held_err = held.communicate(timeout=60)
+            label = (older, options, err, held_err)
+            self.assertEqual((0, b""), (held.returncode, held_err), label)
+            self.assertEqual(status, got, label)
+            self.assertTrue(err.startswith(err_start.encode()), label)
+            self.assertEqual(xs, numbers_of(read(self.path("L.plaxed")), 0), label)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), label)
+
+    @posix_only
+    @needs("strace")
+    def test_a_program_that_takes_no_lock_is_never_overwritten(self):
+        data = numbered_level(2)
+        cases = [
+            # what stands at L.plaxed before (None: nothing), what the other
+            # program does while the call is held, and the call's error
+            (None, "create",
+             "plaxit-set: L.plaxed: cannot be written: another program created it while this "
+             "one worked"),
+            ("level", "replace",
+             "plaxit-set: L.plaxed: cannot be written: it was changed or replaced by another "
+             "program while this one worked"),
+        ]
+        for older, how, message in cases:
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            write(self.path("L"), data)
+            if older == "level":
+                write(self.path("L.plaxed"), data)
+            held = self.start_held(["-q", "L", "1", "x=11"])
+            write(self.path("theirs"), b"theirs")
+            os.rename(self.path("theirs"), self.path("L.plaxed"))
+            _, err = held.communicate(timeout=60)
+            self.assertEqual((1, lines(message)), (held.returncode, err), how)
+            self.assertEqual(b"theirs", read(self.path("L.plaxed")), how)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), how)
+
+    def test_of_calls_at_once_each_success_is_an_edit_that_stays(self):
+        count = 8
+        rounds = 1 if support.ARGS.emulator else 3
+        for round_number in range(rounds):
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            data = numbered_level(count, padding=2 << 20)
+            write(self.path("L"), data)
+            if round_number % 2:
+                write(self.path("L.plaxed"), data)
+            runs = [subprocess.Popen(
+                command_for(["-q", "L", str(n), "x=%d" % (100 + n)],
+                            program=support.ARGS.plaxit_set),
+                cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                for n in range(1, count + 1)]
+            results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+            for process in runs:
+                process.stderr.close()
+            xs = numbers_of(read(self.path("L.plaxed")), 0)
+            saved = [n for n, x in enumerate(xs, 1) if x == 100 + n]
+            succeeded = [n for n, (status, _) in enumerate(results, 1) if status == 0]
+            label = (round_number, results)
+            # The first to take the lock saves; each later one finds its edit
+            # in the copy and is refused.
+            self.assertEqual(saved, succeeded, label)
+            self.assertEqual(1, len(saved), label)
+            for status, err in results:
+                if status != 0:
+                    self.assertEqual(2, status, label)
+                    self.assertIn(b"holds changes that L has not", err, label)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), label)
 
 
 def can_run_as_root():
