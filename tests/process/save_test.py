@@ -215,8 +215,12 @@ class InterruptedSaveTest(Folder):
                             "the copy was not written")
             os.kill(pid, signal_number)
             self.assertEqual(-signal_number, tracer.wait(timeout=20))
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            # The older output, and its backup: a second name of it, made
+            # before the save began.
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertEqual(b"older edits", read(self.path("in.level.plaxed")))
+            os.remove(self.path("in.level.plaxed.~1~"))
 
     @posix_only
     @needs("strace")
@@ -226,14 +230,58 @@ class InterruptedSaveTest(Folder):
         for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT,
                               signal.SIGUSR1, signal.SIGALRM, signal.SIGXFSZ):
             write(self.path("in.level.plaxed"), b"older edits")
-            # Held just after the finished copy got its temporary name.
-            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=2")
+            # Held just after the finished copy got its temporary name (the
+            # first linkat() names the older output's backup, the second
+            # tries the output's own name).
+            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=3")
             self.wait_until(lambda: self.temporary_files(), "no temporary name appeared")
             os.kill(pid, signal_number)
             # The save ends first, and then the run, as a completed one.
             self.assertEqual(0, tracer.wait(timeout=20), signal_number)
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
+            os.remove(self.path("in.level.plaxed.~1~"))
+
+    @posix_only
+    def test_an_interruption_at_a_prompt_tells_the_changes_it_drops(self):
+        data = one_record_level()
+        write(self.path("in.level"), data)
+        cases = [
+            # answers, the signal, what standard error says
+            (b"", signal.SIGINT, b""),
+            (b"3\n10.5\n", signal.SIGINT,
+             b"plaxit: interrupted: 1 change was not written to in.level.plaxed\n"),
+            (b"3\n10.5\n4 7\n8\n", signal.SIGINT,
+             b"plaxit: interrupted: 2 changes were not written to in.level.plaxed\n"),
+            (b"3\n10.5\n4 7\n", signal.SIGTERM,
+             b"plaxit: interrupted: 2 changes were not written to in.level.plaxed\n"),
+        ]
+        for answers, signal_number, expected_err in cases:
+            write(self.path("in.level.plaxed"), b"older")
+            process = subprocess.Popen(command_for(["in.level"]), cwd=self.dir,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            process.stdin.write(answers)
+            process.stdin.flush()
+            # At the prompt that follows the last answer: one more than the
+            # changes (8 changes nothing where the room is not 11 letters).
+            prompts = 1 + answers.count(b"\n") // 2
+            out = b""
+            while out.count(b"your choice: ") < prompts:
+                piece = os.read(process.stdout.fileno(), 65536)
+                self.assertTrue(piece, (answers, out))
+                out += piece
+            process.send_signal(signal_number)
+            rest, err = process.communicate(timeout=20)
+            label = (answers, signal_number)
+            self.assertEqual(-signal_number, process.returncode, label)
+            self.assertEqual(expected_err, err, label)
+            # Nothing more on standard output, and nothing written.
+            self.assertEqual(b"", rest, label)
+            self.assertTrue(out.startswith(lines(*BANNER)), label)
+            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), label)
+            self.assertEqual(b"older", read(self.path("in.level.plaxed")), label)
 
     @posix_only
     @needs("strace")
@@ -246,12 +294,14 @@ class InterruptedSaveTest(Folder):
         ]
         for signal_number, wrapper_tail in cases:
             write(self.path("in.level.plaxed"), b"older edits")
-            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=2", wrapper_tail)
+            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=3", wrapper_tail)
             self.wait_until(lambda: self.temporary_files(), "no temporary name appeared")
             os.kill(pid, signal_number)
             self.assertEqual(0, tracer.wait(timeout=20), signal_number)
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
+            os.remove(self.path("in.level.plaxed.~1~"))
 
 
 def two_record_level(padding=0):
@@ -504,7 +554,9 @@ class InPlaceSaveTest(Folder):
              lines("plaxit-set: C: was written; the interruption (SIGINT) came after it")),
             (support.ARGS.plaxit_set, plaxit_set, "fsync", -signal.SIGINT, False, b""),
             (support.ARGS.plaxit, ["C"], "rename", 0, True,
-             lines("plaxit: C.plaxed: was written; the interruption (SIGINT) came after it")),
+             lines("plaxit: C.plaxed: was written; the interruption (SIGINT) came after it",
+                   "plaxit: C.plaxed: held changes that this run did not make: the older file "
+                   "is kept as C.plaxed.~1~")),
         ]
         for program, args, call, status, saved, expected_err in cases:
             write(self.path("C"), data)
@@ -520,7 +572,10 @@ class InPlaceSaveTest(Folder):
             else:
                 self.assertEqual(6 if saved else 1, position_of(read(self.path("C")), 1)[0],
                                  label)
-            self.assertEqual(["C", "C.plaxed"], self.listing(), label)
+            backup = ["C.plaxed.~1~"] if program == support.ARGS.plaxit else []
+            self.assertEqual(["C", "C.plaxed"] + backup, self.listing(), label)
+            for name in backup:
+                os.remove(self.path(name))
 
 
 def numbered_level(count, padding=0):
@@ -717,9 +772,14 @@ class EarlyCheckTest(Folder):
                                    wrapper=as_user(user))
             label = (folder_owner, file_owner, user)
             if expected is None:
-                self.assertEqual((0, b""), (status, err), label)
+                self.assertEqual((0, lines("plaxit: shared/in.level.plaxed: held changes that "
+                                           "this run did not make: the older file is kept as "
+                                           "shared/in.level.plaxed.~1~")), (status, err), label)
                 self.assertEqual(one_record_level()[:4], read(os.path.join(
                     folder, "in.level.plaxed"))[:4], label)
+                self.assertEqual(b"older output", read(os.path.join(
+                    folder, "in.level.plaxed.~1~")), label)
+                os.remove(os.path.join(folder, "in.level.plaxed.~1~"))
             else:
                 self.assertEqual((1, expected), (status, err), label)
                 self.assertEqual(lines(*BANNER), out)
@@ -861,6 +921,7 @@ class StandardOutputTest(Folder):
                          done.stderr)
         self.assertEqual(with_y(data, 10.5), read(self.path("in.level.plaxed")))
         # Answers that cannot be read are no end of the answers.
+        os.remove(self.path("in.level.plaxed"))
         folder = os.open(self.dir, os.O_RDONLY)
         self.addCleanup(os.close, folder)
         done = subprocess.run(command_for(["in.level"]), cwd=self.dir, stdin=folder,
