@@ -35,8 +35,11 @@ bool holdsChangesNotCarried(const std::filesystem::path& older,
   File old_file, level_file;
   FileFacts old_facts, level_facts;
   SystemError error;
+  // A folder or a device there holds no changes: the save will say what
+  // it cannot replace.
   if (!openForReading(older, &old_file, &old_facts, &error))
-    return error.kind != ErrorKind::kNotFound;
+    return error.kind != ErrorKind::kNotFound && error.kind != ErrorKind::kIsDirectory &&
+           error.kind != ErrorKind::kNotRegularFile;
   if (old_facts.size != static_cast<std::int64_t>(size)) return true;
   bool level_read = openForReading(level, &level_file, &level_facts, &error) &&
                           level_facts.size == static_cast<std::int64_t>(size);

@@ -12,10 +12,10 @@ namespace plaxit {
 // Whether the file at `older` holds changes that the `size` bytes at
 // `bytes`, a new output made from the level at `level`, do not carry: a
 // byte where it differs both from the level and from the new bytes, or
-// another length. False where no file stands at `older`. An older output
-// that cannot be read counts as holding such changes (kept, rather than
-// lost unseen); where the level cannot be read any more, every byte that
-// differs from the new bytes counts.
+// another length. False where no regular file stands at `older`. An
+// older output that cannot be read counts as holding such changes (kept,
+// rather than lost unseen); where the level cannot be read any more, every
+// byte that differs from the new bytes counts.
 bool holdsChangesNotCarried(const std::filesystem::path& older,
                             const std::filesystem::path& level, const unsigned char* bytes,
                             std::size_t size);
