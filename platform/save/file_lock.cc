@@ -14,10 +14,16 @@ namespace plaxit {
 bool lockForReplacing(const std::filesystem::path& path, std::chrono::milliseconds wait,
                       LockedFile* locked, SystemError* err) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  // Each new try follows a rename by another run; more than a few in a row
-  // is no wait but a race that does not end.
-  constexpr int kReopenings = 8;
-  for (int opening = 0; opening < kReopenings; ++opening) {
+  // Each new try follows a save by another run, which put a new file at the
+  // name: with many runs at once, one may find a new file after each save
+  // before its own. So the tries end with the wait, not after a count; one
+  // more is always allowed, so that a run that does not wait still takes
+  // the file another run has just put in place.
+  for (int opening = 0;; ++opening) {
+    if (opening > 1 && std::chrono::steady_clock::now() >= deadline) {
+      *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
+      return false;
+    }
     LockedFile candidate;
     candidate.path = linkTarget(path);
     FileFacts facts;
@@ -49,8 +55,6 @@ bool lockForReplacing(const std::filesystem::path& path, std::chrono::millisecon
     *locked = std::move(candidate);
     return true;
   }
-  *err = {ErrorKind::kLocked, 0, "other programs replaced it again and again"};
-  return false;
 }
 
 }  // namespace plaxit

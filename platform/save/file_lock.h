@@ -44,9 +44,9 @@ struct LockedFile {
 // Takes the lock on the file at `path`, waiting up to `wait` for a run that
 // holds it (0: not at all). A run that held it may have replaced the file,
 // so once locked the name must still stand for the file locked, or it is
-// opened and locked again (a few times). Fails with ErrorKind::kLocked when
-// the wait ran out, and as openForReading() does for a path that names no
-// regular file.
+// opened and locked again (as long as the wait lasts, and once more). Fails
+// with ErrorKind::kLocked when the wait ran out, and as openForReading()
+// does for a path that names no regular file.
 [[nodiscard]] bool lockForReplacing(const std::filesystem::path& path,
                                     std::chrono::milliseconds wait, LockedFile* locked,
                                     SystemError* err);

@@ -369,6 +369,31 @@ class InPlaceSaveTest(Folder):
                     self.assertEqual([0, 0], [status for status, _ in results], label)
                 self.assertEqual(["C"], self.listing(), label)
 
+    def test_many_saves_at_once_take_turns_within_the_wait(self):
+        # Each run that waits finds a new file at the name after each save
+        # before its own: with 16 at once, a run may find one many times,
+        # and may still save while the wait lasts.
+        count = 16
+        write(self.path("C"), numbered_level(count, padding=4 << 20))
+        runs = [subprocess.Popen(
+            command_for(["-q", "--wait=60", "-o", "C", "C", str(n), "x=%d" % (100 + n)],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for n in range(1, count + 1)]
+        results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+        for process in runs:
+            process.stderr.close()
+        xs = numbers_of(read(self.path("C")), 0)
+        for n, (status, err) in enumerate(results, 1):
+            # Windows cannot rename over a file that a waiting run holds
+            # open: the run that saves then refuses.
+            if support.ARGS.emulator and status == 1 and b"cannot be written: " in err:
+                self.assertEqual(n, xs[n - 1], results)
+                continue
+            self.assertEqual((0, b""), (status, err), n)
+            self.assertEqual(100 + n, xs[n - 1], results)
+        self.assertEqual(["C"], self.listing())
+
     @posix_only
     def test_a_held_lock_is_waited_for_as_long_as_asked(self):
         import fcntl
