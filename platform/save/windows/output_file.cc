@@ -149,6 +149,10 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
         *err = createdMeanwhileError(static_cast<long>(code));
       else
         *err = windowsError(code);
+      // Refused: the temporary file goes now, as the unnamed one on POSIX
+      // never appeared, not only once this OutputFile is dropped.
+      removeFile(s.temporary);
+      s.temporary.clear();
       return CommitResult::kNotSaved;
     }
   } else if (!replaceFile(s.temporary, s.output, err)) {
