@@ -64,17 +64,21 @@ std::string noSuchObject(int number, const std::vector<FoundRecord>& records) {
 std::optional<int> readRestores(std::string_view program, const ChangeSource& source,
                                 const std::vector<FoundRecord>& records,
                                 ProgramStreams& streams, std::vector<RestoreEdit>* restores) {
-  std::vector<int> numbers = source.restored;
-  if (numbers.empty())
-    for (const FoundRecord& found : records) numbers.push_back(found.number);
-  for (int number : numbers)
-    if (static_cast<std::size_t>(number) > records.size())
-      return usageError(streams, program, noSuchObject(number, records));
+  std::vector<RestoreChoice> choices;
+  for (const RestoreChoice& choice : source.restored) {
+    if (choice.number == 0) {
+      for (const FoundRecord& found : records) choices.push_back({found.number, choice.fields});
+      continue;
+    }
+    if (static_cast<std::size_t>(choice.number) > records.size())
+      return usageError(streams, program, noSuchObject(choice.number, records));
+    choices.push_back(choice);
+  }
   LevelImage original;
   if (!loadLevel(program, *source.restore, false, kExitFailure, &original, streams))
     return kExitFailure;
   std::string err;
-  if (!restoresFrom(original, records, numbers, restores, &err)) {
+  if (!restoresFrom(original, records, choices, restores, &err)) {
     writeFileError(streams, program, *source.restore, err);
     return kExitUsage;
   }

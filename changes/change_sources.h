@@ -15,6 +15,7 @@
 #include "cli/program_streams.h"
 #include "edits/edit_rows.h"
 #include "edits/record_edit.h"
+#include "edits/restore_edits.h"
 #include "level/record_scan.h"
 
 namespace plaxit {
@@ -26,9 +27,10 @@ struct ChangeSource {
   std::optional<std::filesystem::path> json;
   // What a CSV's cells that may be display rounding become (EditReading).
   RoundedCells rounded = RoundedCells::kRefuse;
-  // The original to restore objects from, and their numbers (empty: all).
+  // The original to restore objects from, and the objects with their
+  // fields (number 0: every object).
   std::optional<std::filesystem::path> restore;
-  std::vector<int> restored;
+  std::vector<RestoreChoice> restored;
 };
 
 // Reads the changes of `source` into `*changes`, checked against `records`

@@ -22,6 +22,12 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
+std::string lockFailureText(const SystemError& error) {
+  return (error.kind == ErrorKind::kLocked ? "is locked: " + error.reason
+                                           : loadFailureText(error)) +
+         "; nothing was written";
+}
+
 bool openEditedLevel(std::string_view program, const LevelTarget& target,
                      ProgramStreams& streams, EditedLevel* level) {
   if (sameFile(target.output, target.level)) {
@@ -29,10 +35,7 @@ bool openEditedLevel(std::string_view program, const LevelTarget& target,
     level->replacing.emplace();
     if (!lockForReplacing(target.output, target.output_name, target.wait, &*level->replacing,
                           &error)) {
-      writeFileError(streams, program, target.level,
-                     (error.kind == ErrorKind::kLocked ? "is locked: " + error.reason
-                                                       : loadFailureText(error)) +
-                         "; nothing was written");
+      writeFileError(streams, program, target.level, lockFailureText(error));
       return false;
     }
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,13 +41,24 @@ struct LevelTarget {
 struct EditedLevel {
   // The level's lock, where the level is its own output.
   std::optional<LockedFile> replacing;
+  // The output's lock, where the chain guard compared an older output with
+  // the level (see checkWhereItGoes()): held until the save.
+  std::optional<LockedFile> output_lock;
   LevelImage image;
   // Every object of the level as it was loaded, numbered in walk order: an
   // edit may write a new tag, which must not move the numbers given.
   std::vector<FoundRecord> records;
 
-  LockedFile* lock() { return replacing ? &*replacing : nullptr; }
+  // The lock the save holds, if any.
+  LockedFile* lock() {
+    return replacing ? &*replacing : output_lock ? &*output_lock : nullptr;
+  }
 };
+
+// The text that follows the path in the error line for a lock that could
+// not be taken: "is locked: another program is saving it, ...; nothing was
+// written", or why the file cannot be read.
+std::string lockFailureText(const SystemError& error);
 
 // Opens the level of `target` for changes: a level that is its own output
 // is locked before it is read, so that two such saves at once cannot both

@@ -2,7 +2,8 @@
 // an earlier call wrote may hold edits that the level itself has not, and
 // a call that writes LEVEL.plaxed anew from LEVEL would drop them without
 // a word. Before such a call writes, the old copy is compared with the
-// level; where they differ in a byte that this call does not write, the
+// level, under a lock that the save keeps; where they differ in a byte
+// that this call does not write, or nudges from the level's value, the
 // call stops and names the objects that hold the difference.
 #ifndef PLAXIT_CHANGES_OUTPUT_CHAIN_H_
 #define PLAXIT_CHANGES_OUTPUT_CHAIN_H_
@@ -15,10 +16,10 @@
 #include <vector>
 
 #include "changes/change_list.h"
+#include "changes/edited_level.h"
 #include "cli/program_streams.h"
 #include "level/level_image.h"
 #include "level/record_scan.h"
-#include "platform/save/file_lock.h"
 
 namespace plaxit {
 
@@ -26,10 +27,12 @@ namespace plaxit {
 // else "its length is 120 bytes, the level's 96", or "objects 2 and 5
 // differ from the level", naming bytes outside every object by offset.
 // `records` are every object of `level` as loaded, in walk order; `written`
-// the bytes the call writes, which may differ freely.
+// the bytes the call writes, which may differ freely but where `nudged`: a
+// nudge there starts from the level's value, not the old output's.
 std::string droppedChanges(const LevelImage& level, std::string_view old_output,
                            const std::vector<FoundRecord>& records,
-                           const std::vector<ByteSpan>& written);
+                           const std::vector<ByteSpan>& written,
+                           const std::vector<NudgedBytes>& nudged);
 
 // How a call treats an older output that holds changes the level has not.
 enum class OlderChanges {
@@ -38,16 +41,20 @@ enum class OlderChanges {
 };
 
 // Checks, before any work, where a call that writes `changes` of `level`
-// (at `level_path`) to `output`, a name of `output_name`'s kind, goes: a
-// file that can be replaced (see checkOutput()), and, unless `output_named`
-// (the user named it, so meant it), an older output whose earlier changes
-// the call keeps, or replaces as `older` says. Errors name `program`.
-// Returns the exit status to end with, or nothing to go on.
-[[nodiscard]] std::optional<int> checkWhereItGoes(
-    std::string_view program, const std::filesystem::path& level_path, const LevelImage& level,
-    std::vector<FoundRecord>& records, const Changes& changes, const std::filesystem::path& output,
-    OutputName output_name, bool output_named, OlderChanges older, const LockedFile* replacing,
-    ProgramStreams& streams);
+// goes (to target.output): a file that can be replaced (see checkOutput()),
+// and, unless `output_named` (the user named it, so meant it) or the output
+// is the level itself, an older output whose earlier changes the call
+// keeps, or replaces as `older` says. The comparison and the save are one
+// step for every run that takes the output's lock (see lockOutput()): the
+// lock is taken first, waiting up to target.wait, and held in
+// level.output_lock until the save, which replaces only the file compared,
+// unchanged, or where none stood creates the output and replaces nothing
+// that appeared meanwhile. Errors name `program`. Returns the exit status
+// to end with, or nothing to go on.
+[[nodiscard]] std::optional<int> checkWhereItGoes(std::string_view program,
+                                                  const LevelTarget& target, bool output_named,
+                                                  OlderChanges older, const Changes& changes,
+                                                  EditedLevel& level, ProgramStreams& streams);
 
 }  // namespace plaxit
 

@@ -31,4 +31,8 @@ SystemError changedMeanwhileError() {
           "it was changed or replaced by another program while this one worked"};
 }
 
+SystemError createdMeanwhileError(long code) {
+  return {ErrorKind::kChanged, code, "another program created it while this one worked"};
+}
+
 }  // namespace plaxit

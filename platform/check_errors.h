@@ -20,6 +20,9 @@ SystemError nameTooLongError(long code, std::size_t name_size, std::uint64_t lon
 SystemError diskTooFullError(long code, std::int64_t needed, std::uint64_t free);
 // The file at a name is no longer the file a run locked and read.
 SystemError changedMeanwhileError();
+// A file appeared at a name where none stood when a run locked it, which a
+// save that creates the file must not replace.
+SystemError createdMeanwhileError(long code);
 
 }  // namespace plaxit
 

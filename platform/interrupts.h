@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace plaxit {
 
@@ -49,6 +50,26 @@ class HoldInterrupts {
 // ("SIGINT", "Ctrl-C"), or an empty text when none came, when none was kept,
 // or when it was one that the process ignores. The hold stays.
 std::string takeHeldInterruption();
+// While it lives, an interruption (the ones RemoveOnInterrupt handles)
+// first writes the note set last, if any, as a line to standard error, then
+// ends the process as it would have ended it: for a run that holds work not
+// yet saved, such as plaxit's dialogue, which the user should not lose
+// without a word. A signal ignored when the guard is made stays ignored,
+// and the handlers found are put back when it goes. The guards of a save
+// made meanwhile act first (a temporary file is removed), then this one.
+// One at a time.
+class NoteOnInterrupt {
+ public:
+  NoteOnInterrupt();
+  ~NoteOnInterrupt();
+  NoteOnInterrupt(const NoteOnInterrupt&) = delete;
+  NoteOnInterrupt& operator=(const NoteOnInterrupt&) = delete;
+
+  // Sets the note: UTF-8 text, already shown as the terminal rule shows
+  // text on standard error, without its line end; empty for none. Written
+  // to a Windows console as UTF-16, as StandardWriter::writeText() writes.
+  void set(std::string_view line);
+};
 
 // From here on a write to a pipe whose reader has gone fails with
 // ErrorKind::kBrokenPipe instead of ending the process (POSIX: SIGPIPE is

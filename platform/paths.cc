@@ -12,6 +12,11 @@ std::filesystem::path fullPath(const std::filesystem::path& path) {
   return ec ? path : full.lexically_normal();
 }
 
+bool isSymbolicLink(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;

@@ -22,6 +22,10 @@ std::filesystem::path pathAsOpened(const std::filesystem::path& path);
 // elsewhere later must name it; `path` itself when that cannot be learnt.
 std::filesystem::path fullPath(const std::filesystem::path& path);
 
+// True when the last name of `path` is a symbolic link (whatever it names,
+// if anything); false where nothing stands there or it cannot be learnt.
+bool isSymbolicLink(const std::filesystem::path& path);
+
 // The folder that holds `path`: "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& path);
 

@@ -2,6 +2,7 @@
 // review_walk.h.
 #include "programs/review_walk.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,7 +137,8 @@ void noteCutInput(const FoundRecord& found, std::string_view prompt,
 // `in` reads through `buffer` from `source`, the walk's input as given.
 Outcome reviewRecord(const FoundRecord& found, const std::streambuf* source,
                      AnswerBuffer& buffer, std::istream& in, std::ostream& out,
-                     TerminalKind out_kind, std::optional<UnusableAnswer>* unusable) {
+                     TerminalKind out_kind, const std::function<void()>& changed,
+                     std::optional<UnusableAnswer>* unusable) {
   ObjectRecord record = found.record;
   for (;;) {
     showRecord(record, out, out_kind);
@@ -147,8 +149,10 @@ Outcome reviewRecord(const FoundRecord& found, const std::streambuf* source,
     noteCutInput(found, "your choice: ", source, buffer, unusable);
     if (choice == kNextChoice) return Outcome::kNextObject;
     if (choice == kSkipChoice) return Outcome::kSkipRest;
-    if (choice == kGableGardenChoice && offers_gable_garden)
+    if (choice == kGableGardenChoice && offers_gable_garden) {
       record.moveToGableGarden();
+      if (changed) changed();
+    }
     const NumberChoice* number = numberChoiceFor(choice);
     if (number == nullptr) continue;
     writePrompt(out, number->prompt);
@@ -157,7 +161,10 @@ Outcome reviewRecord(const FoundRecord& found, const std::streambuf* source,
     std::string taken;
     const bool already_failed = in.fail();
     const bool read = readNumber(in, &value, &too_large, &taken);
-    if (read) setNumber(record, number->field, value);
+    if (read) {
+      setNumber(record, number->field, value);
+      if (changed) changed();
+    }
     if (unusable->has_value() || already_failed) {
       noteCutInput(found, number->prompt, source, buffer, unusable);
       continue;
@@ -192,7 +199,8 @@ Outcome reviewRecord(const FoundRecord& found, const std::streambuf* source,
 }  // namespace
 
 std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
-                                         std::ostream& out, TerminalKind out_kind) {
+                                         std::ostream& out, TerminalKind out_kind,
+                                         const std::function<void()>& changed) {
   // The walk reads through a buffer of its own, which can look ahead.
   AnswerBuffer buffer(in.rdbuf());
   std::istream answers(&buffer);
@@ -200,7 +208,7 @@ std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
   std::optional<UnusableAnswer> unusable;
   RecordScan scan(image);
   while (std::optional<FoundRecord> found = scan.next()) {
-    if (reviewRecord(*found, in.rdbuf(), buffer, answers, out, out_kind, &unusable) ==
+    if (reviewRecord(*found, in.rdbuf(), buffer, answers, out, out_kind, changed, &unusable) ==
         Outcome::kSkipRest)
       break;
   }

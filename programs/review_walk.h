@@ -4,6 +4,7 @@
 #ifndef PLAXIT_PROGRAMS_REVIEW_WALK_H_
 #define PLAXIT_PROGRAMS_REVIEW_WALK_H_
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -47,10 +48,13 @@ struct UnusableAnswer {
 // "go to the next object", so the rest of the walk passes without the user.
 // Writes only the displays, menus and prompts; every line is flushed, and
 // so is every prompt before an answer is read. Level texts are shown as
-// visibleText() shows them for an `out_kind` output. Returns the first
-// answer that could not be used as it was meant, if there was one.
+// visibleText() shows them for an `out_kind` output. Calls `changed`, if
+// given, after each answer that changed the image (a number stored, the
+// room made gablegarden). Returns the first answer that could not be used
+// as it was meant, if there was one.
 std::optional<UnusableAnswer> reviewWalk(LevelImage& image, std::istream& in,
-                                         std::ostream& out, TerminalKind out_kind);
+                                         std::ostream& out, TerminalKind out_kind,
+                                         const std::function<void()>& changed = {});
 
 }  // namespace plaxit
 

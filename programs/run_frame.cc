@@ -1,6 +1,7 @@
 // The run frame: the order of one run of plaxit; more in run_frame.h.
 #include "programs/run_frame.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +12,30 @@
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
 #include "programs/review_walk.h"
+#include "text/terminal_text.h"
 #include "level/level_image.h"
+#include "changes/older_output.h"
+#include "platform/interrupts.h"
 #include "platform/save/careful_save.h"
+#include "platform/save/numbered_backup.h"
+#include "platform/save/output_lock.h"
 
 namespace plaxit {
 
 namespace {
 
 constexpr char kProgram[] = "plaxit";
+
+// How long the save waits for another program's save of the same output.
+constexpr std::chrono::milliseconds kOutputWait{10000};
+
+// What an interruption says after `changes` changes to the level, to be
+// saved at `output`.
+std::string droppedChangesNote(int changes, const std::filesystem::path& output) {
+  return std::string(kProgram) + ": interrupted: " + std::to_string(changes) +
+         (changes == 1 ? " change was" : " changes were") + " not written to " +
+         pathText(output);
+}
 
 void showBanner(std::ostream& out) {
   const std::string rule(60, '=');
@@ -126,17 +143,42 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
     return kExitFailure;
   }
 
+  // From here on an interruption tells how many changes it drops; nothing
+  // shows before it comes.
+  NoteOnInterrupt note;
+  int changes = 0;
   const std::optional<UnusableAnswer> unusable =
-      reviewWalk(image, streams.in, out, streams.out_kind);
+      reviewWalk(image, streams.in, out, streams.out_kind, [&] {
+        ++changes;
+        note.set(visibleUnicode(droppedChangesNote(changes, output_path), streams.err_kind));
+      });
 
   writeLine(out, {"WARNING: This output file may not work with Airfix Dogfighter!"});
   writeLine(out, {" You have to successfully load&save it at least once in the "
                   "game's Level Editor before anything else!"});
   writeSavingLine(out, streams.out_kind, output_path);
   int status = kExitSuccess;
+  // The output's lock, which plaxit-set's runs take to compare the output
+  // with the level and save it in one step: held from the look at the
+  // older output to the save, so that none of them writes it in between.
+  // Past the wait, plaxit saves all the same.
+  LockedFile lock;
+  const bool locked =
+      lockOutput(output_path, OutputName::kDerived, input_path, kOutputWait, &lock, &error);
+  if (locked) lock.replaces = Replaces::kAnyFile;
+  // Replaced, whatever it holds, as plaxit always replaced it; but kept
+  // first where it holds changes that this run does not carry.
+  std::filesystem::path kept;
+  SystemError backup_error;
+  const bool holds_others =
+      holdsChangesNotCarried(output_path, input_path, bytesAt(image, 0, image.length),
+                             static_cast<std::size_t>(image.length));
+  const bool backed_up = holds_others && keepNumberedBackup(output_path, &kept, &backup_error);
   // A name made from the level's: a link planted there is replaced, and
   // what it names is left alone.
-  const SaveResult saved = save(std::move(image), output_path, OutputName::kDerived);
+  const SaveResult saved =
+      save(std::move(image), output_path, OutputName::kDerived, locked ? &lock : nullptr);
+  note.set(std::string_view());
   if (saved.outcome != CommitResult::kSaved) {
     showError(streams, output_path, saveFailureText(saved));
     status = kExitFailure;
@@ -145,6 +187,16 @@ int runFrame(const std::vector<std::filesystem::path>& arguments, ProgramStreams
     streams.saved_output = output_path;
     if (saved.facts.replaced_link)
       writeFileError(streams, kProgram, output_path, kReplacedLinkText);
+  }
+  if (holds_others && !backed_up) {
+    writeFileError(streams, kProgram, output_path,
+                   "held changes that this run did not make, which could not be kept: " +
+                       backup_error.reason);
+    status = kExitFailure;
+  } else if (backed_up) {
+    writeFileError(streams, kProgram, output_path,
+                   "held changes that this run did not make: the older file is kept as " +
+                       pathText(kept));
   }
   if (unusable) {
     showUnusableAnswer(streams, *unusable);

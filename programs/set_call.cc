@@ -41,14 +41,16 @@ constexpr char kUsage[] =
     "Example: plaxit-set dock.level 2 y=10.5 rz=90 5 x+=2.5 2 room=gablegarden\n"
     "\n"
     "When LEVEL.plaxed holds changes that LEVEL has not (from an earlier\n"
-    "call), nothing is written: add to them with --again, or start again\n"
-    "from LEVEL with --force.\n"
+    "call) where this call writes nothing, or nudges LEVEL's value (x+=1),\n"
+    "nothing is written: add to them with --again, or start again from LEVEL\n"
+    "with --force. A set value (x=13) replaces what the copy holds there.\n"
     "\n"
     "  -o, --output=OUTPUT  write OUTPUT instead of LEVEL.plaxed (it may be\n"
     "                       LEVEL itself, which is then replaced: locked against\n"
     "                       other saves, with its mode, owner and group kept)\n"
     "  --wait=S             wait up to S seconds (10 unless given; 0: not at all)\n"
-    "                       for another program's save of LEVEL to end\n"
+    "                       for another program's save of LEVEL (or of\n"
+    "                       LEVEL.plaxed) to end\n"
     "  --again              edit LEVEL.plaxed again, adding to its changes\n"
     "  --force              replace LEVEL.plaxed even when it holds changes\n"
     "                       that LEVEL has not\n"
@@ -63,7 +65,10 @@ constexpr char kUsage[] =
     "                       stream of its objects, as a script such as jq changed\n"
     "                       it (- reads standard input)\n"
     "  --restore=ORIGINAL   set objects N... (or all) back to their position,\n"
-    "                       rotation and room in ORIGINAL, byte for byte\n"
+    "                       rotation and room in ORIGINAL, byte for byte; N:y\n"
+    "                       or N:x,z (all:y) sets back those fields alone. Only\n"
+    "                       the same object (tag, label, type and name at the\n"
+    "                       same offset) is restored\n"
     "  -n, --dry-run        show what would change, and write nothing\n"
     "  -q, --quiet          show nothing but errors, warnings and the lines about\n"
     "                       cells that were not applied\n"
@@ -143,18 +148,50 @@ std::string readEdits(const std::vector<std::filesystem::path>& operands,
   return std::string();
 }
 
-// Reads "N...|all" behind --restore into `*numbers` (empty for all).
+// Reads the fields behind the colon of N:FIELDS (x,z) into `*fields`.
 // Returns the message of a wrong call, or an empty string.
+std::string readRestoredFields(const std::string& text, const std::string& names,
+                               FieldSet* fields) {
+  *fields = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = names.find(',', from);
+    const std::string name = names.substr(from, comma - from);
+    const RecordField* field = fieldNamed(name);
+    if (field == nullptr)
+      return inQuotes(text) + ": " +
+             (name.empty() ? std::string("give the fields behind the colon, as in 5:x,z")
+                           : "unknown field " + inQuotes(name) + " (" + fieldNames() + ")");
+    *fields |= fieldBit(static_cast<std::size_t>(field - kRecordFields));
+    if (comma == std::string::npos) return std::string();
+    from = comma + 1;
+  }
+}
+
+// Reads "N...|all" behind --restore, each N or all with its fields or not
+// (5:y, 3:x,z, all:ry), into `*choices`. Returns the message of a wrong
+// call, or an empty string.
 std::string readRestored(const std::vector<std::filesystem::path>& operands,
-                         std::vector<int>* numbers) {
-  if (operands.size() == 2 && argumentText(operands[1]) == "all") return std::string();
+                         std::vector<RestoreChoice>* choices) {
   for (std::size_t i = 1; i < operands.size(); ++i) {
     const std::string text = argumentText(operands[i]);
-    const int number = recordNumberIn(text);
-    if (number == 0) return inQuotes(text) + ": expected an object number, or all alone";
-    numbers->push_back(number);
+    const std::size_t colon = text.find(':');
+    const std::string which = text.substr(0, colon);
+    RestoreChoice choice;
+    if (colon != std::string::npos) {
+      const std::string err = readRestoredFields(text, text.substr(colon + 1), &choice.fields);
+      if (!err.empty()) return err;
+    }
+    if (which == "all") {
+      if (operands.size() != 2) return inQuotes(text) + ": expected an object number, or all alone";
+    } else {
+      choice.number = recordNumberIn(which);
+      if (choice.number == 0)
+        return inQuotes(text) + ": expected an object number, or all alone";
+    }
+    choices->push_back(choice);
   }
-  if (numbers->empty()) return "no object given to restore (N... or all)";
+  if (choices->empty()) return "no object given to restore (N... or all)";
   return std::string();
 }
 

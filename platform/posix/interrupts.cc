@@ -130,6 +130,60 @@ std::string takeHeldInterruption() {
   return first;
 }
 
+namespace {
+
+// What each signal did before the note's guard, and whether it took it.
+struct sigaction actions_before_note[kCount];
+bool note_took[kCount];
+
+// Two places for the note: set() writes the one the handler does not read,
+// then points the handler to it (-1: no note).
+std::string notes[2];
+std::atomic<int> note_shown{-1};
+
+extern "C" void writeNoteAndEnd(int signal_number) {
+  const int shown = note_shown.exchange(-1);
+  if (shown >= 0) {
+    const std::string& note = notes[shown];
+    // One try: the process ends whatever the write does.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, note.data(), note.size());
+  }
+  ::sigaction(signal_number, &actions_before_note[indexOf(signal_number)], nullptr);
+  ::raise(signal_number);
+}
+
+}  // namespace
+
+NoteOnInterrupt::NoteOnInterrupt() {
+  struct sigaction action = {};
+  action.sa_handler = writeNoteAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : kInterrupts) sigaddset(&action.sa_mask, signal_number);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    note_took[i] = false;
+    if (::sigaction(kInterrupts[i], nullptr, &actions_before_note[i]) != 0) continue;
+    if (actions_before_note[i].sa_handler == SIG_IGN) continue;
+    note_took[i] = ::sigaction(kInterrupts[i], &action, nullptr) == 0;
+  }
+}
+
+NoteOnInterrupt::~NoteOnInterrupt() {
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (note_took[i]) ::sigaction(kInterrupts[i], &actions_before_note[i], nullptr);
+  note_shown.store(-1);
+}
+
+void NoteOnInterrupt::set(std::string_view line) {
+  if (line.empty()) {
+    note_shown.store(-1);
+    return;
+  }
+  const int next = note_shown.load() == 0 ? 1 : 0;
+  notes[next].assign(line);
+  notes[next] += '\n';
+  note_shown.store(next);
+}
+
 void keepRunningOnBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace plaxit

@@ -64,8 +64,10 @@ std::string saveFailureText(const SaveResult& result);
 // derived, leaving what it names alone (see OutputName). A new file
 // gets `permissions` (within the umask), one that replaces an older file
 // that file's mode, owner and group (see OutputFile::create()). With
-// `replacing`, the save replaces that locked file, and nothing is saved
-// when another program changed it meanwhile (see OutputFile::commit()).
+// `replacing`, the save goes to its path, and nothing is saved where the
+// file there is not what replacing->replaces allows: another program
+// changed the locked file, or created one where none stood (see
+// OutputFile::commit()).
 // With `written`, the memory of what has been written goes back to the
 // system as the rest is written, for the file's own cache to take.
 // REQUIRES: `written`, if given, holds the `size` bytes at `bytes`.

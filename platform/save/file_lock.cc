@@ -26,8 +26,10 @@ bool lockForReplacing(const std::filesystem::path& path, OutputName name,
   const auto deadline = std::chrono::steady_clock::now() + wait;
   // Each new try follows a rename by another run, which held the lock until
   // then: like the waits for the lock, the tries end with the wait, however
-  // many runs take their turn before this one.
-  for (;;) {
+  // many runs take their turn before this one. One more is always allowed,
+  // so that a run that does not wait still takes the file another run has
+  // just put in place.
+  for (int opening = 0;; ++opening) {
     LockedFile candidate;
     candidate.path = savedPath(path, name);
     FileFacts facts;
@@ -54,7 +56,7 @@ bool lockForReplacing(const std::filesystem::path& path, OutputName name,
       *locked = std::move(candidate);
       return true;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (opening > 0 && std::chrono::steady_clock::now() >= deadline) {
       *err = lockedError(wait, 0);
       return false;
     }

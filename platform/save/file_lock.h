@@ -15,6 +15,19 @@
 
 namespace plaxit {
 
+// What a save that holds a LockedFile may replace at its path.
+enum class Replaces {
+  // Only the file locked, unchanged since the lock was taken: otherwise
+  // nothing is saved (ErrorKind::kChanged).
+  kTheLockedFile,
+  // Nothing: no file stood at the path when the lock was taken (on another
+  // file, which stands in for it). The save creates the file, and nothing is
+  // saved where a file appeared there meanwhile.
+  kNothing,
+  // Whatever stands there: the lock keeps out only the runs that take it.
+  kAnyFile,
+};
+
 // A file that a save will replace by a new one under the same name while
 // this program is its only writer: it holds an exclusive lock on the file
 // (flock() on POSIX, LockFileEx() on Windows), which the other runs of the
@@ -27,6 +40,7 @@ struct LockedFile {
   std::filesystem::path path;
   // The file as it was when the lock was taken.
   FileIdentity identity;
+  Replaces replaces = Replaces::kTheLockedFile;
 };
 
 // Takes the lock on the file at `path`, a name of `name`'s kind, waiting up
@@ -34,7 +48,8 @@ struct LockedFile {
 // have replaced the file, so once locked the name must still stand for the
 // file locked, or it is opened and locked again, for as long as the wait
 // lasts: many runs that replace the file in turn are waited for as one
-// is. Fails with ErrorKind::kLocked when the wait ran out, and as
+// is (and once more, for a run that does not wait). Fails with
+// ErrorKind::kLocked when the wait ran out, and as
 // openForReading() does for a path that names no regular file.
 [[nodiscard]] bool lockForReplacing(const std::filesystem::path& path, OutputName name,
                                     std::chrono::milliseconds wait, LockedFile* locked,

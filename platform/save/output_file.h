@@ -101,10 +101,12 @@ class OutputFile {
   // leave a temporary name behind. Once the new file is in place the run's
   // work is done, and the hold lasts to the end of the process: no
   // interruption can then end it as if nothing were written (see
-  // HoldInterrupts::keepToTheEnd()). With `replacing`, the
-  // file at the output must still be that locked file, unchanged, or
-  // nothing is saved (ErrorKind::kChanged); on Windows its lock is let go
-  // just before the rename, which an open file would stop. Sets `*err`
+  // HoldInterrupts::keepToTheEnd()). With `replacing`, what stands at the
+  // output is what replacing->replaces allows, or nothing is saved
+  // (ErrorKind::kChanged): that locked file, unchanged; no file at all, the
+  // new one then named where none stands in one step that no file created
+  // meanwhile slips into; or any file. On Windows its lock is let go just
+  // before the rename, which an open file would stop. Sets `*err`
   // unless it returns kSaved. REQUIRES: create() succeeded; called once.
   CommitResult commit(LockedFile* replacing, SystemError* err);
 

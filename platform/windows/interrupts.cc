@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "platform/windows/windows_text.h"
@@ -96,6 +97,50 @@ void HoldInterrupts::keepToTheEnd() {
 
 std::string takeHeldInterruption() {
   return held_to_the_end ? eventName(held_event.exchange(0)) : std::string();
+}
+
+namespace {
+
+// The note as a console takes it (UTF-16) and as a file or pipe does
+// (UTF-8); the handler runs on a thread of its own, so the two are guarded.
+std::mutex note_mutex;
+std::wstring note_wide;
+std::string note_bytes;
+
+BOOL WINAPI writeNote(DWORD) {
+  const std::lock_guard<std::mutex> lock(note_mutex);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0, written = 0;
+  if (!note_bytes.empty() && err != nullptr && err != INVALID_HANDLE_VALUE) {
+    if (GetConsoleMode(err, &mode))
+      WriteConsoleW(err, note_wide.data(), static_cast<DWORD>(note_wide.size()), &written,
+                    nullptr);
+    else
+      WriteFile(err, note_bytes.data(), static_cast<DWORD>(note_bytes.size()), &written,
+                nullptr);
+  }
+  note_bytes.clear();
+  return FALSE;  // on to the handler that was there before, which ends the process
+}
+
+}  // namespace
+
+// Handlers run last in, first called: a save's, made later, before this.
+NoteOnInterrupt::NoteOnInterrupt() { SetConsoleCtrlHandler(writeNote, TRUE); }
+
+NoteOnInterrupt::~NoteOnInterrupt() {
+  SetConsoleCtrlHandler(writeNote, FALSE);
+  set(std::string_view());
+}
+
+void NoteOnInterrupt::set(std::string_view line) {
+  const std::lock_guard<std::mutex> lock(note_mutex);
+  note_bytes.clear();
+  note_wide.clear();
+  if (line.empty()) return;
+  note_bytes.assign(line);
+  note_bytes += "\r\n";
+  note_wide = wideOf(note_bytes);
 }
 
 void keepRunningOnBrokenPipe() {}

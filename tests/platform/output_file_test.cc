@@ -54,6 +54,49 @@ TEST(OutputFileTest, AppearsOnlyWhenCommitted) {
   EXPECT_EQ("new\nout\n", dir.listing());
 }
 
+TEST(OutputFileTest, ACommitThatMayReplaceNothingNamesTheFileOnlyWhereNoneStands) {
+  // What stands at the output when the commit comes: the save that found
+  // no file there when it took its lock creates the output, and never
+  // replaces a file that another program created meanwhile.
+  enum class There { kNothing, kFile, kLinkToNothing };
+  static const struct {
+    There there;
+    CommitResult outcome;
+    const char* left;  // what the output holds afterwards
+  } cases[] = {
+      {There::kNothing, CommitResult::kSaved, "FHOU new"},
+      {There::kFile, CommitResult::kNotSaved, "theirs"},
+      // A link to nothing holds no file: it is replaced.
+      {There::kLinkToNothing, CommitResult::kSaved, "FHOU new"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::filesystem::path output = dir.path() / "in.level.plaxed";
+    SystemError err;
+    OutputFile file;
+    ASSERT_TRUE(file.create(output, std::filesystem::perms::owner_all, &err)) << err.reason;
+    ASSERT_TRUE(file.write(reinterpret_cast<const unsigned char*>("FHOU new"), 8, &err));
+    if (c.there == There::kFile) writeFile(output.string(), "theirs");
+    if (c.there == There::kLinkToNothing) {
+      std::error_code link_error;
+      std::filesystem::create_symlink("gone", output, link_error);
+      if (link_error) continue;  // no symbolic links here
+    }
+    LockedFile nothing_there;
+    nothing_there.path = output;
+    nothing_there.replaces = Replaces::kNothing;
+    const CommitResult outcome = file.commit(&nothing_there, &err);
+    EXPECT_EQ(c.outcome, outcome) << c.left << ": " << err.reason;
+    if (outcome == CommitResult::kNotSaved) {
+      EXPECT_EQ(ErrorKind::kChanged, err.kind);
+      EXPECT_EQ("another program created it while this one worked", err.reason);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(output));
+    EXPECT_EQ(c.left, readFile(output.string()));
+    EXPECT_EQ("in.level.plaxed\n", dir.listing());
+  }
+}
+
 TEST(OutputFileTest, SavesAndReplacesAnOlderFileWhole) {
   TempDir dir;
   SaveResult saved = saveBytes("FHOU first", dir.path() / "out", OutputName::kTyped);

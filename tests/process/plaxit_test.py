@@ -46,15 +46,18 @@ class PlaxitProcessTest(unittest.TestCase):
     def test_level_without_records_is_copied_byte_for_byte(self):
         data = b"FHOU\r\n\n\x1a\x00OBJ\xffMODl"
         write(self.path("plain.level"), data)
-        # An older, longer output file is replaced whole.
+        # An older, longer output file is replaced whole, and kept as a
+        # numbered backup, told after the closing lines.
         write(self.path("plain.level.plaxed"), b"older output " * 10)
         status, out, err = run(["plain.level"], self.dir, b"1\n")
         self.assertEqual(0, status)
         self.assertEqual(lines(*BANNER, *CLOSING,
                                "(over)writing output file plain.level.plaxed"), out)
-        self.assertEqual(b"", err)
+        self.assertEqual(lines("plaxit: plain.level.plaxed: held changes that this run did not "
+                               "make: the older file is kept as plain.level.plaxed.~1~"), err)
         self.assertEqual(data, read(self.path("plain.level")))
         self.assertEqual(data, read(self.path("plain.level.plaxed")))
+        self.assertEqual(b"older output " * 10, read(self.path("plain.level.plaxed.~1~")))
 
     def test_paths_are_echoed_exactly_as_given(self):
         os.makedirs(self.path("sub dir"))

@@ -192,9 +192,25 @@ def traced_child(pid, program):
     return None
 
 
-def traced_plaxit(pid):
-    """The plaxit process that strace (process `pid`) runs, or None."""
-    return traced_child(pid, support.ARGS.plaxit)
+def traced_plaxit(pid, program=None):
+    """The plaxit process (or `program`'s) that strace (process `pid`) runs,
+    or None."""
+    return traced_child(pid, program or support.ARGS.plaxit)
+
+def holds_unnamed_file(pid, size):
+    """True when process `pid` holds an unnamed file of `size` bytes open."""
+    try:
+        fds = os.listdir("/proc/%d/fd" % pid)
+    except OSError:  # it has ended
+        return False
+    for fd in fds:
+        link = "/proc/%d/fd/%s" % (pid, fd)
+        try:
+            if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
+                return True
+        except OSError:
+            pass
+    return False
 
 
 class InterruptedSaveTest(Folder):
@@ -229,17 +245,6 @@ class InterruptedSaveTest(Folder):
     def temporary_files(self):
         return glob.glob(self.path(".plaxit-*"))
 
-    def unnamed_copy_is_written(self, pid, size):
-        """True when plaxit holds an unnamed file of `size` bytes open."""
-        for fd in os.listdir("/proc/%d/fd" % pid):
-            link = "/proc/%d/fd/%s" % (pid, fd)
-            try:
-                if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
-                    return True
-            except OSError:
-                pass
-        return False
-
     @posix_only
     @needs("strace")
     def test_killed_while_flushing_leaves_only_the_older_output(self):
@@ -248,12 +253,16 @@ class InterruptedSaveTest(Folder):
         for signal_number in (signal.SIGKILL, signal.SIGQUIT, signal.SIGINT, signal.SIGXFSZ):
             write(self.path("in.level.plaxed"), b"older edits")
             tracer, pid = self.start_held("fsync:delay_enter=2000000")
-            self.wait_until(lambda: self.unnamed_copy_is_written(pid, len(data)),
+            self.wait_until(lambda: holds_unnamed_file(pid, len(data)),
                             "the copy was not written")
             os.kill(pid, signal_number)
             self.assertEqual(-signal_number, tracer.wait(timeout=20))
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            # The older output, and its backup: a second name of it, made
+            # before the save began.
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertEqual(b"older edits", read(self.path("in.level.plaxed")))
+            os.remove(self.path("in.level.plaxed.~1~"))
 
     @posix_only
     @needs("strace")
@@ -263,14 +272,58 @@ class InterruptedSaveTest(Folder):
         for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT,
                               signal.SIGUSR1, signal.SIGALRM, signal.SIGXFSZ):
             write(self.path("in.level.plaxed"), b"older edits")
-            # Held just after the finished copy got its temporary name.
-            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=2")
+            # Held just after the finished copy got its temporary name (the
+            # first linkat() names the older output's backup, the second
+            # tries the output's own name).
+            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=3")
             self.wait_until(lambda: self.temporary_files(), "no temporary name appeared")
             os.kill(pid, signal_number)
             # The save ends first, and then the run, as a completed one.
             self.assertEqual(0, tracer.wait(timeout=20), signal_number)
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
+            os.remove(self.path("in.level.plaxed.~1~"))
+
+    @posix_only
+    def test_an_interruption_at_a_prompt_tells_the_changes_it_drops(self):
+        data = one_record_level()
+        write(self.path("in.level"), data)
+        cases = [
+            # answers, the prompts they lead to (one more than the questions
+            # answered; 8 changes nothing where the room is not 11 letters),
+            # the signal, what standard error says
+            (b"", 1, signal.SIGINT, b""),
+            (b"3\n10.5\n", 2, signal.SIGINT,
+             b"plaxit: interrupted: 1 change was not written to in.level.plaxed\n"),
+            (b"3\n10.5\n4 7\n8\n", 4, signal.SIGINT,
+             b"plaxit: interrupted: 2 changes were not written to in.level.plaxed\n"),
+            (b"3\n10.5\n4 7\n", 3, signal.SIGTERM,
+             b"plaxit: interrupted: 2 changes were not written to in.level.plaxed\n"),
+        ]
+        for answers, prompts, signal_number, expected_err in cases:
+            write(self.path("in.level.plaxed"), b"older")
+            process = subprocess.Popen(command_for(["in.level"]), cwd=self.dir,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            process.stdin.write(answers)
+            process.stdin.flush()
+            # At the prompt that follows the last answer.
+            out = b""
+            while out.count(b"your choice: ") < prompts:
+                piece = os.read(process.stdout.fileno(), 65536)
+                self.assertTrue(piece, (answers, out))
+                out += piece
+            process.send_signal(signal_number)
+            rest, err = process.communicate(timeout=20)
+            label = (answers, signal_number)
+            self.assertEqual(-signal_number, process.returncode, label)
+            self.assertEqual(expected_err, err, label)
+            # Nothing more on standard output, and nothing written.
+            self.assertEqual(b"", rest, label)
+            self.assertTrue(out.startswith(lines(*BANNER)), label)
+            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), label)
+            self.assertEqual(b"older", read(self.path("in.level.plaxed")), label)
 
     @posix_only
     @needs("strace")
@@ -283,12 +336,14 @@ class InterruptedSaveTest(Folder):
         ]
         for signal_number, wrapper_tail in cases:
             write(self.path("in.level.plaxed"), b"older edits")
-            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=2", wrapper_tail)
+            tracer, pid = self.start_held("linkat:delay_exit=2000000:when=3", wrapper_tail)
             self.wait_until(lambda: self.temporary_files(), "no temporary name appeared")
             os.kill(pid, signal_number)
             self.assertEqual(0, tracer.wait(timeout=20), signal_number)
-            self.assertEqual(["in.level", "in.level.plaxed"], self.listing(), signal_number)
+            self.assertEqual(["in.level", "in.level.plaxed", "in.level.plaxed.~1~"],
+                             self.listing(), signal_number)
             self.assertTrue(read(self.path("in.level.plaxed")) == data, signal_number)
+            os.remove(self.path("in.level.plaxed.~1~"))
 
 
 def two_record_level(padding=0):
@@ -355,6 +410,31 @@ class InPlaceSaveTest(Folder):
                 if not options and not support.ARGS.emulator:
                     self.assertEqual([0, 0], [status for status, _ in results], label)
                 self.assertEqual(["C"], self.listing(), label)
+
+    def test_many_saves_at_once_take_turns_within_the_wait(self):
+        # Each run that waits finds a new file at the name after each save
+        # before its own: with 16 at once, a run may find one many times,
+        # and may still save while the wait lasts.
+        count = 16
+        write(self.path("C"), numbered_level(count, padding=4 << 20))
+        runs = [subprocess.Popen(
+            command_for(["-q", "--wait=60", "-o", "C", "C", str(n), "x=%d" % (100 + n)],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for n in range(1, count + 1)]
+        results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+        for process in runs:
+            process.stderr.close()
+        xs = numbers_of(read(self.path("C")), 0)
+        for n, (status, err) in enumerate(results, 1):
+            # Windows cannot rename over a file that a waiting run holds
+            # open: the run that saves then refuses.
+            if support.ARGS.emulator and status == 1 and b"cannot be written: " in err:
+                self.assertEqual(n, xs[n - 1], results)
+                continue
+            self.assertEqual((0, b""), (status, err), n)
+            self.assertEqual(100 + n, xs[n - 1], results)
+        self.assertEqual(["C"], self.listing())
 
     @posix_only
     def test_a_held_lock_is_waited_for_as_long_as_asked(self):
@@ -608,7 +688,9 @@ class InPlaceSaveTest(Folder):
              lines("plaxit-set: C: was written; the interruption (SIGINT) came after it")),
             (support.ARGS.plaxit_set, plaxit_set, "fsync", -signal.SIGINT, False, b""),
             (support.ARGS.plaxit, ["C"], "rename", 0, True,
-             lines("plaxit: C.plaxed: was written; the interruption (SIGINT) came after it")),
+             lines("plaxit: C.plaxed: held changes that this run did not make: the older file "
+                   "is kept as C.plaxed.~1~",
+                   "plaxit: C.plaxed: was written; the interruption (SIGINT) came after it")),
         ]
         for program, args, call, status, saved, expected_err in cases:
             write(self.path("C"), data)
@@ -624,7 +706,156 @@ class InPlaceSaveTest(Folder):
             else:
                 self.assertEqual(6 if saved else 1, position_of(read(self.path("C")), 1)[0],
                                  label)
-            self.assertEqual(["C", "C.plaxed"], self.listing(), label)
+            backup = ["C.plaxed.~1~"] if program == support.ARGS.plaxit else []
+            self.assertEqual(["C", "C.plaxed"] + backup, self.listing(), label)
+            for name in backup:
+                os.remove(self.path(name))
+
+
+def numbered_level(count, padding=0):
+    """`count` records, x of each its number, then `padding` zero bytes
+    that make a save take longer."""
+    return (b"FHOU" + b"".join(
+        example_record(b"OBJE", b"box", (n, 8, 9, 10, 11, 12), b"room", b"crate%d" % n)
+        for n in range(1, count + 1)) + b"\0" * padding)
+
+
+def numbers_of(data, field):
+    """The value of `field` (0 for x, 1 for y, ...) of each record of a
+    numbered_level()."""
+    found, at = [], data.find(b"OBJE")
+    while at >= 0:
+        found.append(struct.unpack("<f", data[at + 8 + 4 * field:at + 12 + 4 * field])[0])
+        at = data.find(b"OBJE", at + 4)
+    return found
+
+
+class ChainGuardTest(Folder):
+    """plaxit-set without -o: LEVEL.plaxed is compared with the level and
+    replaced under one lock, so that calls at once never both pass the
+    guard, and none drops another's edit."""
+
+    def start_held(self, args):
+        """Starts plaxit-set on `args` under strace, held for 1.5 s before it
+        flushes its copy; returns once it has written the copy, and so holds
+        the output's lock."""
+        tracer = subprocess.Popen(
+            command_for(args, ["strace", "-f", "-o", os.devnull, "-e", "trace=fsync",
+                               "-e", "inject=fsync:delay_enter=1500000:when=1"],
+                        program=support.ARGS.plaxit_set),
+            cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=traced_environment())
+        deadline = time.time() + 20
+        while not self.holds_unnamed_copy(tracer.pid):
+            self.assertLess(time.time(), deadline, "the held call wrote no copy")
+            time.sleep(0.01)
+        return tracer
+
+    def holds_unnamed_copy(self, tracer_pid):
+        pid = traced_plaxit(tracer_pid, support.ARGS.plaxit_set)
+        if pid is None:
+            return False
+        return holds_unnamed_file(pid, len(read(self.path("L"))))
+
+    def set(self, *args):
+        return run(list(args), self.dir, program=support.ARGS.plaxit_set)
+
+    @posix_only
+    @needs("strace")
+    def test_a_call_held_before_its_save_keeps_the_next_from_passing_the_guard(self):
+        data = numbered_level(2)
+        cases = [
+            # what stands at L.plaxed before the two calls (None: nothing),
+            # the second call's options, its status, the copy's x of each
+            # record afterwards, and how its standard error begins
+            (None, [], 2, [11, 2], "plaxit-set: L.plaxed holds changes that L has not"),
+            ("level", [], 2, [11, 2], "plaxit-set: L.plaxed holds changes that L has not"),
+            ("level", ["--again"], 0, [11, 22], ""),
+            (None, ["--force"], 0, [1, 22], "plaxit-set: warning: L.plaxed held changes"),
+        ]
+        for older, options, status, xs, err_start in cases:
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            write(self.path("L"), data)
+            if older == "level":
+                write(self.path("L.plaxed"), data)
+            held = self.start_held(["-q", "L", "1", "x=11"])
+            got, _, err = self.set(*(["-q"] + options + ["L", "2", "x=22"]))
+            _, held_err = held.communicate(timeout=60)
+            label = (older, options, err, held_err)
+            self.assertEqual((0, b""), (held.returncode, held_err), label)
+            self.assertEqual(status, got, label)
+            self.assertTrue(err.startswith(err_start.encode()), label)
+            self.assertEqual(xs, numbers_of(read(self.path("L.plaxed")), 0), label)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), label)
+
+    @posix_only
+    @needs("strace")
+    def test_a_program_that_takes_no_lock_is_never_overwritten(self):
+        data = numbered_level(2)
+        cases = [
+            # what stands at L.plaxed before (None: nothing), what the other
+            # program does while the call is held, and the call's error
+            (None, "create",
+             "plaxit-set: L.plaxed: cannot be written: another program created it while this "
+             "one worked"),
+            ("level", "replace",
+             "plaxit-set: L.plaxed: cannot be written: it was changed or replaced by another "
+             "program while this one worked"),
+        ]
+        for older, how, message in cases:
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            write(self.path("L"), data)
+            if older == "level":
+                write(self.path("L.plaxed"), data)
+            held = self.start_held(["-q", "L", "1", "x=11"])
+            write(self.path("theirs"), b"theirs")
+            os.rename(self.path("theirs"), self.path("L.plaxed"))
+            _, err = held.communicate(timeout=60)
+            self.assertEqual((1, lines(message)), (held.returncode, err), how)
+            self.assertEqual(b"theirs", read(self.path("L.plaxed")), how)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), how)
+
+    def test_of_calls_at_once_each_success_is_an_edit_that_stays(self):
+        count = 8
+        rounds = 1 if support.ARGS.emulator else 3
+        for round_number in range(rounds):
+            for name in os.listdir(self.dir):
+                os.remove(self.path(name))
+            data = numbered_level(count, padding=2 << 20)
+            write(self.path("L"), data)
+            if round_number % 2:
+                write(self.path("L.plaxed"), data)
+            runs = [subprocess.Popen(
+                command_for(["-q", "L", str(n), "x=%d" % (100 + n)],
+                            program=support.ARGS.plaxit_set),
+                cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                for n in range(1, count + 1)]
+            results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+            for process in runs:
+                process.stderr.close()
+            xs = numbers_of(read(self.path("L.plaxed")), 0)
+            saved = [n for n, x in enumerate(xs, 1) if x == 100 + n]
+            succeeded = [n for n, (status, _) in enumerate(results, 1) if status == 0]
+            label = (round_number, results)
+            # The first to take the lock saves; each later one finds its edit
+            # in the copy and is refused.
+            self.assertEqual(saved, succeeded, label)
+            # Windows cannot rename over a file that a waiting run holds
+            # open: a run may then fail to save, and the next one save.
+            if support.ARGS.emulator:
+                self.assertLessEqual(len(saved), 1, label)
+            else:
+                self.assertEqual(1, len(saved), label)
+            for status, err in results:
+                if status == 0:
+                    continue
+                if support.ARGS.emulator and status == 1 and b"cannot be written: " in err:
+                    continue
+                self.assertEqual(2, status, label)
+                self.assertIn(b"holds changes that L has not", err, label)
+            self.assertEqual(["L", "L.plaxed"], self.listing(), label)
 
 
 class CompletedRunTest(Folder):
@@ -976,9 +1207,14 @@ class EarlyCheckTest(Folder):
                                    wrapper=as_user(user))
             label = (folder_owner, file_owner, user)
             if expected is None:
-                self.assertEqual((0, b""), (status, err), label)
+                self.assertEqual((0, lines("plaxit: shared/in.level.plaxed: held changes that "
+                                           "this run did not make: the older file is kept as "
+                                           "shared/in.level.plaxed.~1~")), (status, err), label)
                 self.assertEqual(one_record_level()[:4], read(os.path.join(
                     folder, "in.level.plaxed"))[:4], label)
+                self.assertEqual(b"older output", read(os.path.join(
+                    folder, "in.level.plaxed.~1~")), label)
+                os.remove(os.path.join(folder, "in.level.plaxed.~1~"))
             else:
                 self.assertEqual((1, expected), (status, err), label)
                 self.assertEqual(lines(*BANNER), out)
@@ -1120,6 +1356,7 @@ class StandardOutputTest(Folder):
                          done.stderr)
         self.assertEqual(with_y(data, 10.5), read(self.path("in.level.plaxed")))
         # Answers that cannot be read are no end of the answers.
+        os.remove(self.path("in.level.plaxed"))
         folder = os.open(self.dir, os.O_RDONLY)
         self.addCleanup(os.close, folder)
         done = subprocess.run(command_for(["in.level"]), cwd=self.dir, stdin=folder,

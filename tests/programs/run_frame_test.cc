@@ -125,6 +125,56 @@ TEST(RunFrameTest, WritesTheEditsAndLeavesTheInput) {
   EXPECT_NE(std::string::npos, result.out.find("your choice: " + kClosing));
 }
 
+TEST(RunFrameTest, AnOlderOutputWithOtherChangesIsKeptAsANumberedBackup) {
+  // The level's one object: x at bytes 12 to 15, y at 16 to 19.
+  const std::string bytes = kHeader + RecordBytes().bytes();
+  const auto with = [&bytes](float x, float y) {
+    std::string edited = bytes;
+    edited.replace(4 + 8, 4, testing::floatBytes(x));
+    edited.replace(4 + 12, 4, testing::floatBytes(y));
+    return edited;
+  };
+  static const struct {
+    const char* what;
+    std::string older;       // empty: none
+    std::vector<const char*> backups;  // that stand before the run
+    const char* kept;        // the backup made, or nothing
+  } cases[] = {
+      {"no older output", "", {}, nullptr},
+      {"an older output of no changes", bytes, {}, nullptr},
+      {"the change this run makes too", with(10.5f, 2), {}, nullptr},
+      {"another change", with(1, 7), {}, "one.level.plaxed.~1~"},
+      {"another value of the field this run sets", with(99, 2), {}, "one.level.plaxed.~1~"},
+      {"another length", bytes + "x", {}, "one.level.plaxed.~1~"},
+      {"another change, beside backups", with(1, 7), {"one.level.plaxed.~1~",
+                                                      "one.level.plaxed.~3~"},
+       "one.level.plaxed.~4~"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("one.level");
+    writeFile(path, bytes);
+    if (!c.older.empty()) writeFile(path + ".plaxed", c.older);
+    for (const char* backup : c.backups) writeFile(dir.file(backup), "earlier");
+    const RunResult result = run({"plaxit", path}, "2\n10.5\n1\n");
+    EXPECT_EQ(0, result.status) << c.what;
+    // The dialogue stays as designed; the backup is told after it.
+    EXPECT_TRUE(result.out.starts_with(kBanner + "OBJE found: crate\n")) << c.what;
+    EXPECT_TRUE(result.out.ends_with(kClosing + path + ".plaxed\n")) << c.what;
+    EXPECT_EQ(with(10.5f, 2), readFile(path + ".plaxed")) << c.what;
+    if (c.kept == nullptr) {
+      EXPECT_EQ("", result.err) << c.what;
+      continue;
+    }
+    EXPECT_EQ("plaxit: " + path + ".plaxed: held changes that this run did not make: the older "
+                  "file is kept as " + dir.file(c.kept) + "\n",
+              result.err)
+        << c.what;
+    EXPECT_EQ(c.older, readFile(dir.file(c.kept))) << c.what;
+    for (const char* backup : c.backups) EXPECT_EQ("earlier", readFile(dir.file(backup)));
+  }
+}
+
 TEST(RunFrameTest, AnOutputThatCannotBeSavedEndsTheRunBeforeAnyQuestion) {
   TempDir dir;
   const std::string path = dir.file("in.level");
@@ -202,6 +252,9 @@ TEST(RunFrameTest, AnswersThatCannotBeUsedAreReportedAfterTheSave) {
        "it were stored, and the rest was read as further answers\n"},
   };
   for (const auto& c : cases) {
+    // Each run on its own: an older output of other changes is kept, and
+    // told.
+    std::filesystem::remove(path + ".plaxed");
     const RunResult result = run({"plaxit", path}, c.answers);
     EXPECT_EQ(c.err.empty() ? 0 : 1, result.status) << c.answers;
     EXPECT_EQ(c.err, result.err) << c.answers;
@@ -211,6 +264,7 @@ TEST(RunFrameTest, AnswersThatCannotBeUsedAreReportedAfterTheSave) {
     EXPECT_EQ(expected, readFile(path + ".plaxed")) << c.answers;
   }
   // The answer is cut at 40 characters.
+  std::filesystem::remove(path + ".plaxed");
   const RunResult cut = run({"plaxit", path}, "3 " + std::string(45, 'w') + " 0");
   EXPECT_EQ("plaxit: answer \"" + std::string(40, 'w') + "\"" + ten + "is not a number" +
                 passed,

@@ -465,5 +465,190 @@ TEST(SetProgramTest, AChainOfCallsCannotDropEdits) {
   EXPECT_EQ(2, set({"--again", "-o", level, level, "1", "x=1"}).status);
 }
 
+TEST(SetProgramTest, ACallWithoutAgainNeverNudgesWhereTheCopyDiffers) {
+  // Object 5's x is 0.0001 in the level; an earlier call wrote x=12 (and
+  // object 2's y=10.5) to the copy. A later call from the level may set
+  // those bytes to a value (the user said what they hold), but a nudge
+  // there would start from the level's 0.0001 and drop the 12.
+  const std::string refused_nudge =
+      "object 5 differs from the level, and 'x+=1' would nudge the level's value there, not "
+      "the copy's; nothing was written\n";
+  static const struct {
+    std::vector<std::string> args;  // behind the level
+    int status;
+    // The copy's walk answers afterwards, or nothing when it is as before.
+    const char* copy;
+    std::string err_end;  // how the first line of standard error ends
+  } cases[] = {
+      {{"2", "y=10.5", "5", "x+=1"}, 2, nullptr, refused_nudge},
+      {{"2", "y=10.5", "5", "x-=1", "z=1"}, 2, nullptr,
+       "object 5 differs from the level, and 'x-=1' would nudge the level's value there, not "
+       "the copy's; nothing was written\n"},
+      {{"2", "y=10.5", "5", "x=13"}, 0, "03 10.5 0002 13 1", ""},
+      // A set value first: the nudge adds to it, not to the level.
+      {{"2", "y=10.5", "5", "x=13", "x+=1"}, 0, "03 10.5 0002 14 1", ""},
+      // Left unwritten, as before.
+      {{"5", "x=13"}, 2, nullptr, "object 2 differs from the level; nothing was written\n"},
+      {{"2", "y+=0", "5", "x=13"}, 2, nullptr,
+       "object 2 differs from the level, and 'y+=0' would nudge the level's value there, not "
+       "the copy's; nothing was written\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string level = dir.file("dock.level");
+    writeFile(level, exampleLevel());
+    ASSERT_EQ(0, set({level, "2", "y=10.5", "5", "x=12"}).status);
+    std::vector<std::string> args = {"-q", level};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(c.status, result.status) << c.err_end << result.err;
+    EXPECT_EQ(walked(c.copy != nullptr ? c.copy : "03 10.5 0002 12 1"),
+              readFile(level + ".plaxed"))
+        << c.err_end;
+    const std::string first_line = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_TRUE(first_line.ends_with(c.err_end)) << result.err;
+  }
+  // --again adds to the copy; --force starts again from the level, and says
+  // what it replaced.
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  ASSERT_EQ(0, set({"-q", level, "5", "x=12"}).status);
+  ASSERT_EQ(0, set({"-q", "--again", level, "5", "x+=1"}).status);
+  EXPECT_EQ(walked("0000 2 13 1"), readFile(level + ".plaxed"));
+  const SetResult forced = set({"-q", "--force", level, "5", "x+=1"});
+  EXPECT_EQ(0, forced.status);
+  EXPECT_NE(std::string::npos, forced.err.find("'x+=1' would nudge the level's value there"))
+      << forced.err;
+  EXPECT_EQ(walked("0000 2 1.0001 1"), readFile(level + ".plaxed"));
+}
+
+TEST(SetProgramTest, ARestoreTakesOnlyTheSameObject) {
+  // The original holds other objects at the same offsets with the same tags
+  // and rooms: a level that is not the one edited.
+  testing::RecordBytes crate, other_label, other_type, other_name = testing::model();
+  other_label.label = "ammo_";  // as long as "crate"
+  other_type.type = "bin";
+  other_name.name = "spit02";
+  const std::string level = testing::kHeader + crate.bytes() + testing::model().bytes();
+  static const struct {
+    std::string original;
+    std::vector<std::string> restored;
+    const char* message;
+  } cases[] = {
+      {testing::kHeader + other_label.bytes() + testing::model().bytes(), {"1"},
+       "object 1 (OBJE 'crate' at offset 4) is another object in the original: its label "
+       "there is 'ammo_', and only the same object (tag, label, type and name) is restored\n"},
+      {testing::kHeader + other_type.bytes() + testing::model().bytes(), {"1:y"},
+       "object 1 (OBJE 'crate' at offset 4) is another object in the original: its type "
+       "there is 'bin', and only the same object (tag, label, type and name) is restored\n"},
+      {testing::kHeader + crate.bytes() + other_name.bytes(), {"all"},
+       "object 2 (MODL 'spitfire' at offset 49) is another object in the original: its name "
+       "there is 'spit02', and only the same object (tag, label, type and name) is "
+       "restored\n"},
+      // Every object that cannot be restored is named.
+      {testing::kHeader + other_label.bytes() + other_name.bytes(), {"all"},
+       "its label there is 'ammo_', and only the same object (tag, label, type and name) is "
+       "restored; object 2 cannot be restored either\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("mine.level"), level);
+    writeFile(dir.file("other.level"), c.original);
+    std::vector<std::string> args = {"--restore", dir.file("other.level"), "-o",
+                                     dir.file("mine.out"), dir.file("mine.level")};
+    args.insert(args.end(), c.restored.begin(), c.restored.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(2, result.status) << c.message;
+    EXPECT_TRUE(result.err.starts_with("plaxit-set: " + dir.file("other.level") + ": object "))
+        << result.err;
+    EXPECT_TRUE(result.err.ends_with(c.message)) << result.err;
+    EXPECT_EQ("mine.level\nother.level\n", dir.listing());
+  }
+}
+
+TEST(SetProgramTest, ARestoreOfSomeFieldsKeepsTheOthers) {
+  // y+=5 was wrong, x=130 was meant: 5:y takes back the y alone.
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  ASSERT_EQ(0, set({"-q", level, "5", "x=130", "y+=5", "2", "z=1", "rz=2"}).status);
+  static const struct {
+    std::vector<std::string> restored;
+    const char* answers;  // of the copy afterwards
+    const char* count;
+  } cases[] = {
+      {{"5:y"}, "0 4 1 7 2 000 2 130 1", "1 object changed (1 value)"},
+      {{"2:z,rz", "5:x"}, "000 0 3 -2 1", "2 objects changed (3 values)"},
+      {{"all:rz"}, "0 4 1 0002 130 3 -2 1", "1 object changed (1 value)"},
+      {{"all:x,y,z,rx,ry,rz,room"}, "1", "2 objects changed (4 values)"},
+  };
+  for (const auto& c : cases) {
+    const std::string copy = dir.file("copy.level");
+    std::vector<std::string> args = {"--restore", level, "-o", copy, level + ".plaxed"};
+    args.insert(args.end(), c.restored.begin(), c.restored.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(0, result.status) << c.count << result.err;
+    EXPECT_EQ(walked(c.answers), readFile(copy)) << c.count;
+    EXPECT_TRUE(result.out.ends_with(std::string(c.count) + "\n")) << result.out;
+  }
+  static const struct {
+    std::vector<std::string> restored;
+    const char* message;
+  } wrong[] = {
+      {{"5:w"}, "'5:w': unknown field 'w' (x, y, z, rx, ry, rz or room)"},
+      {{"5:"}, "'5:': give the fields behind the colon, as in 5:x,z"},
+      {{"5:x,"}, "'5:x,': give the fields behind the colon, as in 5:x,z"},
+      {{"all:y", "2"}, "'all:y': expected an object number, or all alone"},
+      {{":y"}, "':y': expected an object number, or all alone"},
+  };
+  for (const auto& c : wrong) {
+    std::vector<std::string> args = {"--restore", level, "--again", level};
+    args.insert(args.end(), c.restored.begin(), c.restored.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(2, result.status) << c.message;
+    EXPECT_EQ("plaxit-set: " + std::string(c.message) + "\nTry 'plaxit-set --help'.\n",
+              result.err);
+  }
+}
+
+TEST(SetProgramTest, OnlyWhatReallyChangesIsShownAndCounted) {
+  TempDir dir;
+  const std::string level = dir.file("dock.level");
+  writeFile(level, exampleLevel());
+  static const struct {
+    std::vector<std::string> args;  // behind the options
+    std::string out;
+  } cases[] = {
+      // An object restored from itself, every object, a value set to what
+      // it holds: nothing changes, and the run says so.
+      {{"--restore", level, level, "5"}, "nothing changed: the objects already hold these values"},
+      {{"--restore", level, level, "all"},
+       "nothing changed: the objects already hold these values"},
+      {{level, "5", "x=0.0001", "y-=0"}, "nothing changed: the objects already hold these values"},
+      // Of two objects, the one that changes.
+      {{level, "5", "x=0.0001", "1", "x=11"},
+       "        #  offset  tag   label       room    type  name   x  y      z  rx  ry  rz  inside\n"
+       "before  1       8  OBJE  fuel_crate  hangar  box         10  0  -25.5   0   0   0\n"
+       "after   1       8  OBJE  fuel_crate  hangar  box         11  0  -25.5   0   0   0\n"
+       "(dry run: nothing written; without -n the output file would be " + level + ".plaxed)\n"
+       "1 object changed (1 value)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-n"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    EXPECT_TRUE(result.out.ends_with(c.out + "\n")) << result.out;
+    // No row at all where nothing changes.
+    if (c.out.starts_with("nothing")) {
+      EXPECT_EQ("(dry run: nothing written; without -n the output file would be " + level +
+                    ".plaxed)\n" + c.out + "\n",
+                result.out);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plaxit

@@ -5,6 +5,7 @@
 #include "platform/save/output_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,10 +201,46 @@ bool stillTheFile(const std::filesystem::path& path, const FileIdentity& expecte
   return false;
 }
 
+// Whether a file stands at `path`; a link to nothing holds none.
+bool holdsFile(const std::filesystem::path& path) {
+  FileIdentity there;
+  return identityAt(path, &there);
+}
+
+// Renames `from` to `to` where nothing stands at `to`, in one step that no
+// file created there meanwhile can slip into: renameat2() with
+// RENAME_NOREPLACE, or where the file system has it not (NFS), a second
+// name that link() makes only where none stands, and the first name
+// removed. A link to nothing at `to` is replaced: it holds no file. Fails
+// with createdMeanwhileError() where a file stands at `to`.
+bool renameOntoNothing(const std::filesystem::path& from, const std::filesystem::path& to,
+                       SystemError* err) {
+#if defined(__linux__)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  const bool unsupported = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+#else
+  constexpr bool unsupported = true;
+#endif
+  if (unsupported) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+  }
+  if (errno != EEXIST) return failed(err);
+  if (holdsFile(to)) {
+    *err = createdMeanwhileError(EEXIST);
+    return false;
+  }
+  return replaceFile(from, to, err);
+}
+
 }  // namespace
 
 CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
   State& s = *state_;
+  const Replaces replaces = replacing != nullptr ? replacing->replaces : Replaces::kAnyFile;
   if (!flushToDisk(s.file, err)) return CommitResult::kNotSaved;
   // From the naming to the folder's sync an interruption waits: the save is
   // then done, or was never seen.
@@ -213,14 +250,17 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
     // stray name. Otherwise under a temporary name, renamed over the older
     // file right away.
     const std::string linked_from = procPathOf(s.file);
-    if (replacing == nullptr &&
-        ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.output.c_str(),
-                 AT_SYMLINK_FOLLOW) == 0) {
+    const bool may_create = replaces != Replaces::kTheLockedFile;
+    if (may_create && ::linkat(AT_FDCWD, linked_from.c_str(), AT_FDCWD, s.output.c_str(),
+                               AT_SYMLINK_FOLLOW) == 0) {
       s.committed = true;
       s.facts.replaced_older = false;
       s.facts.replaced_link = false;
-    } else if (replacing == nullptr && errno != EEXIST) {
+    } else if (may_create && errno != EEXIST) {
       failed(err);
+      return CommitResult::kNotSaved;
+    } else if (replaces == Replaces::kNothing && holdsFile(s.output)) {
+      *err = createdMeanwhileError(EEXIST);
       return CommitResult::kNotSaved;
     } else {
       bool linked = false;
@@ -246,9 +286,12 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
     return CommitResult::kNotSaved;
   }
   if (!s.committed) {
-    if (replacing != nullptr && !stillTheFile(s.output, replacing->identity, err))
+    if (replaces == Replaces::kTheLockedFile &&
+        !stillTheFile(s.output, replacing->identity, err))
       return CommitResult::kNotSaved;
-    if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
+    if (!(replaces == Replaces::kNothing ? renameOntoNothing(s.temporary, s.output, err)
+                                         : replaceFile(s.temporary, s.output, err)))
+      return CommitResult::kNotSaved;
     s.committed = true;
   }
   // The new file is in place: the run's work is done, and an interruption

@@ -143,19 +143,41 @@ CommitResult OutputFile::commit(LockedFile* replacing, SystemError* err) {
     s.delete_on_close = false;
   }
   if (!closeFile(s.file, err)) return CommitResult::kNotSaved;
+  const Replaces replaces = replacing != nullptr ? replacing->replaces : Replaces::kAnyFile;
   if (replacing != nullptr) {
     FileIdentity now;
-    if (!identityAt(s.output, &now) || !(now == replacing->identity)) {
+    if (replaces == Replaces::kTheLockedFile &&
+        (!identityAt(s.output, &now) || !(now == replacing->identity))) {
       *err = changedMeanwhileError();
       return CommitResult::kNotSaved;
     }
     // An open file cannot be replaced: the lock goes with the handle. A
     // close that failed is no reason to stop: the rename below tells
-    // whether the file can be replaced.
+    // whether the file can be replaced. (A lock that stands in for an
+    // output not there yet is another file's; the runs that take it next
+    // find the output, or refuse to replace what appeared.)
     SystemError ignored;
     (void)closeFile(replacing->file, &ignored);
   }
-  if (!replaceFile(s.temporary, s.output, err)) return CommitResult::kNotSaved;
+  if (replaces == Replaces::kNothing) {
+    // Without MOVEFILE_REPLACE_EXISTING the rename fails where a file
+    // appeared at the output meanwhile; it returns once it is on the disk.
+    if (!MoveFileExW(systemPath(s.temporary).c_str(), systemPath(s.output).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+        *err = createdMeanwhileError(static_cast<long>(code));
+      else
+        *err = windowsError(code);
+      // Refused: the temporary file goes now, as the unnamed one on POSIX
+      // never appeared, not only once this OutputFile is dropped.
+      removeFile(s.temporary);
+      s.temporary.clear();
+      return CommitResult::kNotSaved;
+    }
+  } else if (!replaceFile(s.temporary, s.output, err)) {
+    return CommitResult::kNotSaved;
+  }
   s.committed = true;
   // The new file is in place: the run's work is done, and an interruption
   // from here on ends nothing.
