@@ -543,6 +543,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual({n: r["y"] for n, r in self.page_csv().items()}, {"2": "7"})
         self.assertEqual(self.errors(), [])
 
+    def test_a_path_that_begins_with_anothers_keeps_its_edits_apart(self):
+        # "x.level" and "x.level\nb": the one path and a line break begin
+        # the other; the edits of the longer stay its own, neither shown as
+        # the shorter's stale edits nor dropped with them.
+        short = self.copy_of_example("x.level")
+        long = self.copy_of_example("x.level\nb")
+        self.page_of(long)
+        self.find("2")
+        self.type_into(self.field("y"), "7")
+        self.page_of(short, fresh=False)
+        self.assertFalse(self.element("#stale").is_displayed())
+        self.driver.execute_script("document.getElementById('drop-stale').click()")
+        self.open(pathlib.Path(str(long) + ".html"), fresh=False)
+        self.assertEqual({n: r["y"] for n, r in self.page_csv().items()}, {"2": "7"})
+        self.assertEqual(self.errors(), [])
+
     # -- the command ------------------------------------------------------------
 
     def test_the_command_keeps_earlier_changes_and_the_copys_page_adds_to_them(self):

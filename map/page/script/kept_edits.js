@@ -24,13 +24,16 @@ function storeEdits() {
     else s.removeItem(storeKey);
   } catch (e) { /* storage full or refused: the edits stay on the page */ }
 }
-// The kept entries of this level's path under other content keys.
+// The kept entries of this level's path under other content keys. A key
+// holds no line break, so an entry whose rest after the prefix holds one
+// is another level's, whose path begins with this one's and a line break.
 function staleKeys() {
   const s = storage(), keys = [];
   if (!s) return keys;
   for (let k = 0; k < s.length; ++k) {
     const key = s.key(k);
-    if (key && key.startsWith(storePrefix) && key !== storeKey) keys.push(key);
+    if (key && key.startsWith(storePrefix) && key !== storeKey &&
+        !key.includes('\n', storePrefix.length)) keys.push(key);
   }
   return keys;
 }
