@@ -559,6 +559,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual({n: r["y"] for n, r in self.page_csv().items()}, {"2": "7"})
         self.assertEqual(self.errors(), [])
 
+    def test_edits_the_browser_refuses_to_keep_never_come_back_outdated(self):
+        level = self.copy_of_example("full.level")
+        listed = listing(level, self.dir)
+        jeep = next(n for n, row in listed.items() if row["label"] == "jeep_2")  # x = 0.0001
+        self.page_of(level)
+        self.find(jeep)
+        self.type_into(self.field("x"), "0")  # kept: the float's bits are 0
+        # The browser's storage filled up to the last letter (emptied
+        # again after the test, whatever happens, for the tests after it).
+        self.addCleanup(self.driver.execute_script, "localStorage.clear()")
+        self.driver.execute_script("""
+            for (let size = 1 << 22, k = 0; size >= 1; size >>= 1) {
+              try { for (;;) localStorage.setItem('filler ' + k++, 'x'.repeat(size)); }
+              catch (e) { /* full at this size: a smaller one */ }
+            }""")
+        self.type_into(self.field("x"), "150")  # needs more room than x = 0
+        self.assertIn("not kept by the browser", self.element("#edit-count").text)
+        self.assertEqual({n: r["x"] for n, r in self.page_csv().items()}, {jeep: "150"})
+        self.open(pathlib.Path(str(level) + ".html"), fresh=False)
+        self.assertEqual(self.page_csv(), {})  # not x = 0, edited since
+        self.assertEqual(self.errors(), [])
+
     # -- the command ------------------------------------------------------------
 
     def test_the_command_keeps_earlier_changes_and_the_copys_page_adds_to_them(self):

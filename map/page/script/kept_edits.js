@@ -10,9 +10,12 @@ const storeKey = storePrefix + data.key;
 function storage() {
   try { return window.localStorage; } catch (e) { return null; }
 }
+// Returns whether the edits are kept: where the browser refuses them (its
+// storage full), what it kept before goes too, so that a reload never
+// brings back values edited since, and the page says they are not kept.
 function storeEdits() {
   const s = storage();
-  if (!s) return;
+  if (!s) return false;
   const kept = [];
   for (const i of editedSet) {
     for (let f = 0; f < FIELDS.length; ++f) {
@@ -22,7 +25,11 @@ function storeEdits() {
   try {
     if (kept.length) s.setItem(storeKey, JSON.stringify({ when: Date.now(), edits: kept }));
     else s.removeItem(storeKey);
-  } catch (e) { /* storage full or refused: the edits stay on the page */ }
+    return true;
+  } catch (e) {
+    try { s.removeItem(storeKey); } catch (e2) { /* nothing kept to remove */ }
+    return false;
+  }
 }
 // The kept entries of this level's path under other content keys. A key
 // holds no line break, so an entry whose rest after the prefix holds one

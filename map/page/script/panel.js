@@ -136,9 +136,12 @@ $('move').addEventListener('click', () => {
 });
 // After every edit, undo and redo: kept, shown, drawn.
 function editsChanged() {
-  storeEdits();
+  const kept = storeEdits();
   refreshPanel();
   $('edit-count').textContent = editedSet.size
-    ? editedSet.size + (editedSet.size === 1 ? ' object' : ' objects') + ' edited' : '';
+    ? editedSet.size + (editedSet.size === 1 ? ' object' : ' objects') + ' edited' +
+      (kept ? '' : ', not kept by the browser (its storage is full or refused): save them ' +
+                   'before you leave the page')
+    : '';
   draw();
 }
