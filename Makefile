@@ -15,7 +15,7 @@
 #   make package         build/packages: the Windows zip and the Debian package
 #   make map-picture     dock-map.png, the README's map of the example level
 #   make page-picture    dock-page.png, the README's picture of plaxit-map's page
-#   make bench-page      plaxit-map's page of 100,000 records timed in headless Chromium
+#   make bench-page      plaxit-map's page of 100,000 and 1,000,000 objects timed in headless Chromium
 
 LEVEL ?= examples/dock.level
 PREFIX ?= /usr/local
@@ -98,10 +98,10 @@ map-picture: release
 page-picture: release
 	/usr/bin/python3 bench/page_browser.py picture build/release/plaxit-map examples/dock.level dock-page.png
 
-# How soon the page of 100,000 records is ready and how long a pan or zoom
-# step draws, in headless Chromium.
+# How soon the page of 100,000 and of 1,000,000 objects is ready and how
+# long a pan or zoom step draws, in headless Chromium (medians of 5 runs).
 bench-page: release
-	/usr/bin/python3 bench/page_browser.py bench build/release/plaxit-map 100000
+	/usr/bin/python3 bench/page_browser.py bench build/release/plaxit-map 100000 1000000
 
 clean:
 	rm -rf build

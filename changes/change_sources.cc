@@ -13,6 +13,7 @@
 #include "edits/json_edits.h"
 #include "edits/restore_edits.h"
 #include "level/level_image.h"
+#include "records/record_columns.h"
 #include "text/text_input.h"
 
 namespace plaxit {
@@ -127,11 +128,34 @@ std::optional<int> checkEdits(std::string_view program, const std::vector<Record
   return std::nullopt;
 }
 
+// Checks that each object named with a fingerprint still has it. Returns
+// the exit status of a wrong call, or nothing to go on.
+std::optional<int> checkFingerprints(std::string_view program,
+                                     const std::vector<NamedFingerprint>& named,
+                                     std::vector<FoundRecord>& records, ProgramStreams& streams) {
+  for (const NamedFingerprint& object : named) {
+    const FoundRecord* found = numbered(records, object.number);
+    if (found == nullptr)
+      return usageError(streams, program, noSuchObject(object.number, records));
+    const std::string fingerprint = recordFingerprint(*found);
+    if (fingerprint != object.fingerprint)
+      return usageError(streams, program,
+                        object.source + ": object " + std::to_string(object.number) +
+                            " has the fingerprint " + fingerprint +
+                            " now: the level changed since, or the number names another "
+                            "object; nothing was written");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> readChanges(std::string_view program, ChangeSource source,
                                std::vector<FoundRecord>& records,
                                ProgramStreams& streams, Changes* changes) {
+  if (const std::optional<int> status =
+          checkFingerprints(program, source.fingerprints, records, streams))
+    return *status;
   changes->edits = std::move(source.edits);
   if (source.restore) return readRestores(program, source, records, streams, &changes->restores);
   if (source.csv || source.json)

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,17 @@
 
 namespace plaxit {
 
+// An object named with the fingerprint it must have (N@FINGERPRINT): the
+// call goes on only while the level still holds it as it was.
+struct NamedFingerprint {
+  int number = 0;
+  std::string fingerprint;  // as recordFingerprint() writes it
+  std::string source;       // the argument, quoted, for messages
+};
+
 struct ChangeSource {
   std::vector<RecordEdit> edits;  // given as arguments
+  std::vector<NamedFingerprint> fingerprints;  // of objects given as N@FINGERPRINT
   // A file of rows ("-": standard input); at most one of the two.
   std::optional<std::filesystem::path> csv;
   std::optional<std::filesystem::path> json;
@@ -35,10 +45,11 @@ struct ChangeSource {
 
 // Reads the changes of `source` into `*changes`, checked against `records`
 // (every object of the level as loaded, in walk order): each change names
-// an object of the level that can take it. The reading's notes (cells not
-// applied or left as the level has them) go to standard error, which -q
-// does not silence. Errors name `program`. Returns the exit status to end
-// with, or nothing to go on.
+// an object of the level that can take it, and each object named with a
+// fingerprint still has it. The reading's notes (cells not applied or left
+// as the level has them) go to standard error, which -q does not silence.
+// Errors name `program`. Returns the exit status to end with, or nothing to
+// go on.
 [[nodiscard]] std::optional<int> readChanges(std::string_view program, ChangeSource source,
                                              std::vector<FoundRecord>& records,
                                              ProgramStreams& streams, Changes* changes);

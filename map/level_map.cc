@@ -184,7 +184,7 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
       mark.faint = !mark.strong;
       if (mark.strong) ++mentioning;
     }
-    mark.hover = hoverOf(found);
+    if (!request.each_record) mark.hover = hoverOf(found);
     map.marks.push_back(std::move(mark));
     drawn.push_back(i);
     rooms.push_back(found.texts.room);
@@ -210,12 +210,15 @@ MapDocument levelMap(const LevelMapRequest& request, const std::vector<FoundReco
   for (MapMark& mark : map.marks) {
     if (inView(map.view, mark.at)) continue;
     far_off.push_back("#" + std::to_string(mark.number));
-    addHoverLine(&mark.hover, "far off: marked on the border, pointing its way");
+    if (!request.each_record)
+      addHoverLine(&mark.hover, "far off: marked on the border, pointing its way");
   }
-  std::vector<const FoundRecord*> records_of;
-  records_of.reserve(drawn.size());
-  for (std::size_t i : drawn) records_of.push_back(&records[i]);
-  shareSpots(map.view, records_of, &map.marks);
+  if (!request.each_record) {
+    std::vector<const FoundRecord*> records_of;
+    records_of.reserve(drawn.size());
+    for (std::size_t i : drawn) records_of.push_back(&records[i]);
+    shareSpots(map.view, records_of, &map.marks);
+  }
 
   if (records.empty()) map.notes.push_back("The level holds no objects.");
   if (!far_off.empty())

@@ -31,6 +31,10 @@ struct LevelMapRequest {
   // The level the records are in, where a word is searched in one pass.
   const LevelImage* image = nullptr;
   std::string original_name;        // the original's file name, with one
+  // For the page: a mark for each drawn record, in the records' order,
+  // none shared and with no hover text; the page groups marks itself at
+  // each zoom and shows a record's texts in its own panel.
+  bool each_record = false;
 };
 
 // The map of `records` (from RecordScan, in order), compared with

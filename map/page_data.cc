@@ -2,22 +2,54 @@
 // page_data.h.
 #include "map/page_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
-#include <unordered_map>
+#include <iterator>
 #include <vector>
 
 #include "map/map_colours.h"
+#include "map/page_columns.h"
 #include "map/page_text.h"
 #include "records/record_columns.h"
 #include "records/record_fields.h"
-#include "text/number_text.h"
+#include "text/utf8_text.h"
 
 namespace plaxit {
 
 namespace {
+
+// The four bytes of `field` of `found` as the level holds them.
+std::string_view fieldBytes(const LevelImage& image, const FoundRecord& found,
+                            const RecordField& field) {
+  static_assert(kRecordRotationOffset == kRecordPositionOffset + 3 * kRecordNumberSize);
+  const std::int64_t at = found.record.offset() + kRecordPositionOffset +
+                          kRecordNumberSize * static_cast<int>(field.axis) +
+                          (field.kind == FieldKind::kRotation ? 3 * kRecordNumberSize : 0);
+  const unsigned char* bytes = bytesAt(image, at, kRecordNumberSize);
+  static constexpr char kNone[kRecordNumberSize] = {};
+  return {bytes != nullptr ? reinterpret_cast<const char*>(bytes) : kNone,
+          static_cast<std::size_t>(kRecordNumberSize)};
+}
+
+// How far record i's offset lies behind the one before (behind 0 for the
+// first): offsets grow with the number.
+std::uint32_t offsetStep(std::span<const FoundRecord> records, std::size_t i) {
+  return static_cast<std::uint32_t>(records[i].record.offset() -
+                                    (i == 0 ? 0 : records[i - 1].record.offset()));
+}
+
+// True when `text` is valid UTF-8 throughout.
+bool isUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = textUnitAt(text, at);
+    if (!unit.valid) return false;
+    at += unit.size;
+  }
+  return true;
+}
 
 void addNumber(double value, std::string* json) {
   char text[32];
@@ -126,21 +158,17 @@ std::string contentKey(const LevelImage& image) {
 }
 
 std::string pageData(const MapDocument& map, std::span<const FoundRecord> records,
-                     const PageLevel& level) {
-  std::unordered_map<int, std::size_t> by_number;
-  by_number.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) by_number[records[i].number] = i;
-  std::vector<const FoundRecord*> shown;
-  shown.reserve(map.marks.size());
-  for (const MapMark& mark : map.marks) shown.push_back(&records[by_number.at(mark.number)]);
-
+                     const LevelImage& image, const PageLevel& level) {
   std::string json = "{";
-  json.reserve(200 * shown.size() + 4096);
-  addText("title", map.title, &json);
+  const std::size_t count = records.size();
+  json.reserve(80 * count + 4096);
   addText("subtitle", map.subtitle, &json);
   addText("level", level.name, &json);
   addText("path", level.path, &json);
   addText("output", level.output, &json);
+  addKey("pathIsText", &json);
+  json += isUtf8(level.path) ? "true," : "false,";
+  addText("copyOf", level.copy_of, &json);
   addText("key", level.content_key, &json);
   addText("across", map.across_axis, &json);
   addText("up", map.up_axis, &json);
@@ -154,41 +182,70 @@ std::string pageData(const MapDocument& map, std::span<const FoundRecord> record
   addTexts("rooms", map.rooms, &json);
   addTexts("notes", map.notes, &json);
 
-  const std::size_t count = shown.size();
-  addKey("records", &json);
-  json += '{';
-  addArray("number", count, [&](std::size_t i) { json += std::to_string(shown[i]->number); },
-           &json);
-  addArray("square", count,
-           [&](std::size_t i) { json += map.marks[i].shape == MarkShape::kSquare ? '1' : '0'; },
-           &json);
-  addArray("colour", count, [&](std::size_t i) { json += std::to_string(map.marks[i].colour); },
-           &json);
-  addArray("emphasis", count,
-           [&](std::size_t i) {
-             json += map.marks[i].strong ? '1' : map.marks[i].faint ? '2' : '0';
-           },
-           &json);
-  for (const Column column : {Column::kTag, Column::kLabel, Column::kRoom, Column::kType,
-                              Column::kName}) {
-    addArray(kColumns[static_cast<std::size_t>(column)].key, count,
-             [&](std::size_t i) {
-               const std::string_view text = column == Column::kTag
-                                                 ? shown[i]->record.tagText()
-                                                 : recordText(*shown[i], column);
-               json += pageJsonText(pageText(text, kPageTextColumns));
-             },
-             &json);
+  // Offsets grow: each as the step from the one before, in the fewest bytes.
+  std::uint32_t largest_step = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    largest_step = std::max(largest_step, offsetStep(records, i));
+  const int step_width = widthFor(largest_step);
+  NumberColumn steps(step_width, count), flags(1, count), colours(1, count);
+  std::string inside;
+  FingerprintColumn fingerprints(count);
+  TextColumn texts[] = {TextColumn(count), TextColumn(count), TextColumn(count),
+                        TextColumn(count), TextColumn(count)};
+  constexpr Column kTextColumns[] = {Column::kTag, Column::kLabel, Column::kRoom, Column::kType,
+                                     Column::kName};
+  std::size_t m = 0;  // the next mark
+  for (std::size_t i = 0; i < count; ++i) {
+    const FoundRecord& found = records[i];
+    const bool drawn = m < map.marks.size() && map.marks[m].number == found.number;
+    const MapMark* mark = drawn ? &map.marks[m++] : nullptr;
+    steps.add(offsetStep(records, i));
+    flags.add((found.record.kind() == RecordKind::kObject ? 1u : 0u) |
+              (mark != nullptr && mark->strong ? 2u : 0u) |
+              (mark != nullptr && mark->faint ? 4u : 0u) | (drawn ? 8u : 0u));
+    colours.add(mark != nullptr && mark->colour >= 0 ? static_cast<std::uint32_t>(mark->colour)
+                                                     : 255u);
+    if (found.inside != 0) {
+      if (!inside.empty()) inside += ',';
+      inside += "[" + std::to_string(found.number) + "," + std::to_string(found.inside) + "]";
+    }
+    fingerprints.add(recordFingerprint(found));
+    for (std::size_t c = 0; c < std::size(kTextColumns); ++c)
+      texts[c].add(kTextColumns[c] == Column::kTag ? found.record.tagText()
+                                                   : recordText(found, kTextColumns[c]));
   }
-  for (const RecordField& field : kNumberFields)
-    addArray(field.name, count,
-             [&](std::size_t i) {
-               json += pageJsonText(shortestNumber(numberOf(shown[i]->record, field)));
-             },
-             &json);
-  addArray("fingerprint", count,
-           [&](std::size_t i) { json += pageJsonText(recordFingerprint(*shown[i])); }, &json);
-  json.pop_back();  // the last comma
+
+  addKey("objects", &json);
+  json += "{\"count\":" + std::to_string(count) + ",\"offsetWidth\":" +
+          std::to_string(step_width) + ",\"offsetSteps\":";
+  steps.appendJson(&json);
+  json += ",\"numbers\":[";
+  for (std::size_t f = 0; f < kNumberFields.size(); ++f) {
+    // Each number's four bytes as the level holds them, as a little-endian
+    // word.
+    ValueColumn field(count);
+    for (const FoundRecord& found : records) {
+      const std::string_view bytes = fieldBytes(image, found, kNumberFields[f]);
+      std::uint32_t word = 0;
+      for (int k = 3; k >= 0; --k)
+        word = word << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
+      field.add(word);
+    }
+    if (f > 0) json += ',';
+    field.appendJson(&json);
+  }
+  json += "],\"flags\":";
+  flags.appendJson(&json);
+  json += ",\"colour\":";
+  colours.appendJson(&json);
+  json += ",\"inside\":[" + inside + "],\"fingerprints\":";
+  fingerprints.appendJson(&json);
+  for (std::size_t c = 0; c < std::size(kTextColumns); ++c) {
+    json += ",\"";
+    json += kColumns[static_cast<std::size_t>(kTextColumns[c])].key;
+    json += "\":";
+    texts[c].appendJson(&json);
+  }
   json += "}}";
   return json;
 }

@@ -23,7 +23,7 @@ void addParts(const std::string_view (&parts)[N], std::string* html) {
 }  // namespace
 
 void writePageMap(const MapDocument& map, std::span<const FoundRecord> records,
-                  const PageLevel& level, std::string* html) {
+                  const LevelImage& image, const PageLevel& level, std::string* html) {
   *html +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src '";
@@ -38,7 +38,7 @@ void writePageMap(const MapDocument& map, std::span<const FoundRecord> records,
   *html += "</style>\n</head>\n<body>\n";
   addParts(page_assets::kBody, html);
   *html += "<script type=\"application/json\" id=\"level-data\">";
-  *html += pageData(map, records, level);
+  *html += pageData(map, records, image, level);
   *html += "</script>\n<script>";
   addParts(page_assets::kScript, html);
   *html += "</script>\n</body>\n</html>\n";

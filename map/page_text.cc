@@ -1,23 +1,32 @@
 // A level's text as it reaches the page; more in page_text.h.
 #include "map/page_text.h"
 
+#include "text/terminal_text.h"
 #include "text/utf8_text.h"
 
 namespace plaxit {
 
 namespace {
 
-// The bytes looked at for the longest text the page shows.
-constexpr std::size_t kTextBytes = 4 * kPageTextColumns + 8;
+// The longest start of a text that is shown; a unit that begins within
+// it is read whole, which takes at most 4 bytes more (kPageTextBytes).
+constexpr std::size_t kTextBytes = kPageTextBytes - 4;
 
-// `text` as the page shows it, whole.
-std::string shownBytes(std::string_view text) {
+// Which characters shownBytes() writes as escapes.
+enum class Controls { kKept, kEscaped };
+
+// `text` as valid UTF-8, whole: every byte that is not UTF-8 as "\xE9";
+// with kEscaped, every character that escapedOnPage() as "\u202E".
+std::string shownBytes(std::string_view text, Controls controls) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const TextUnit unit = textUnitAt(text, at);
-    if (unit.valid) {
+    if (unit.valid && controls == Controls::kEscaped && escapedOnPage(unit.code_point)) {
+      shown += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(unit.code_point >> shift) & 15];
+    } else if (unit.valid) {
       shown += text.substr(at, unit.size);
     } else {
       const auto byte = static_cast<unsigned char>(text[at]);
@@ -33,17 +42,22 @@ std::string shownBytes(std::string_view text) {
 // The start of `text`, whole units only, at most kTextBytes long; with a
 // mark when anything was left off.
 std::string headOf(std::string_view text) {
-  if (text.size() <= kTextBytes) return shownBytes(text);
+  if (text.size() <= kTextBytes) return shownBytes(text, Controls::kEscaped);
   std::size_t end = 0;
   while (end < text.size()) {
     const TextUnit unit = textUnitAt(text, end);
     if (end + unit.size > kTextBytes) break;
     end += unit.size;
   }
-  return shownBytes(text.substr(0, end)) + "\u2026";
+  return shownBytes(text.substr(0, end), Controls::kEscaped) + "\u2026";
 }
 
 }  // namespace
+
+bool escapedOnPage(char32_t c) {
+  return actsOnTerminal(c) || c == 0x061C || c == 0x200E || c == 0x200F || c == 0x2028 ||
+         c == 0x2029;
+}
 
 std::string pageText(std::string_view text, std::size_t columns) {
   return cutToWidth(headOf(text), columns);
@@ -51,7 +65,7 @@ std::string pageText(std::string_view text, std::size_t columns) {
 
 std::string pageJsonText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const std::string utf8 = shownBytes(text);
+  const std::string utf8 = shownBytes(text, Controls::kKept);
   std::string json = "\"";
   json.reserve(utf8.size() + 2);
   for (std::size_t i = 0; i < utf8.size(); ++i) {

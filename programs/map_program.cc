@@ -118,6 +118,19 @@ OutputName outputNameOf(const MapCall& call) {
   return call.output ? OutputName::kTyped : OutputName::kDerived;
 }
 
+// The level that `level` is the edited copy of (LEVEL for LEVEL.plaxed,
+// as outputPathFor() names the copy), or an empty path.
+std::filesystem::path editedCopyOf(const std::filesystem::path& level) {
+  const auto name = level.filename().native();
+  const auto suffix = outputPathFor("a").native().substr(1);  // ".plaxed"
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return {};
+  const std::filesystem::path original =
+      level.parent_path() / name.substr(0, name.size() - suffix.size());
+  return outputPathFor(original) == level ? original : std::filesystem::path();
+}
+
 // True when `a` and `b` name one file, also by different paths.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -176,14 +189,18 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   request.image = &image;
   if (call.from) request.original_name = argumentText(call.from->filename());
   std::string svg;
-  if (call.html)
-    writePageMap(levelMap(request, records, nullptr), records,
-                 {argumentText(call.level.filename()), argumentText(fullPath(call.level)),
-                  argumentText(outputPathFor(fullPath(call.level))),
-                  std::string(call.plane->along), contentKey(image)},
+  if (call.html) {
+    request.each_record = true;
+    const std::filesystem::path full = fullPath(call.level);
+    writePageMap(levelMap(request, records, nullptr), records, image,
+                 {argumentText(call.level.filename()), argumentText(full),
+                  argumentText(outputPathFor(full)), argumentText(editedCopyOf(full)),
+                  std::string(call.plane->along),
+                  contentKey(image)},
                  &svg);
-  else
+  } else {
     writeSvgMap(levelMap(request, records, call.from ? &original : nullptr), &svg);
+  }
 
   if (to_standard_output) {
     // The same bytes as the file, LF line ends included: a standard

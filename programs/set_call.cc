@@ -37,7 +37,9 @@ constexpr char kUsage[] =
     "  rx, ry, rz  the rotation\n"
     "  room        only room=gablegarden, where the room's name has 11 letters\n"
     "VALUE is a number such as 12, -0.5 or 1.5e3, with a full stop as the\n"
-    "decimal mark. Edits apply in the order given.\n"
+    "decimal mark. Edits apply in the order given. N@FINGERPRINT names object\n"
+    "N only while it still has that fingerprint (as plaxit-list --csv shows\n"
+    "it): a level that changed since is refused.\n"
     "Example: plaxit-set dock.level 2 y=10.5 rz=90 5 x+=2.5 2 room=gablegarden\n"
     "\n"
     "When LEVEL.plaxed holds changes that LEVEL has not (from an earlier\n"
@@ -99,6 +101,13 @@ bool isRecordNumber(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// True for a fingerprint as recordFingerprint() writes it: "h" and 12
+// hexadecimal digits, in small letters.
+bool isFingerprintText(const std::string& text) {
+  return text.size() == 13 && text[0] == 'h' &&
+         text.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+}
+
 // The number in `text`, or 0 when it is none or too large.
 int recordNumberIn(const std::string& text) {
   int parsed = 0;
@@ -116,19 +125,29 @@ std::string notAnEdit(const std::string& text) {
   return inQuotes(text) + ": expected an object number or FIELD=VALUE";
 }
 
-// Reads "N EDIT... [N EDIT...]" into `*edits`. Returns the message of a wrong
-// call, or an empty string.
+// Reads "N EDIT... [N EDIT...]" into `*source`, where N may be
+// N@FINGERPRINT. Returns the message of a wrong call, or an empty string.
 std::string readEdits(const std::vector<std::filesystem::path>& operands,
-                      std::vector<RecordEdit>* edits) {
+                      ChangeSource* source) {
+  std::vector<RecordEdit>* edits = &source->edits;
   int number = 0;
   bool number_has_edit = true;
   std::string number_text;
   for (std::size_t i = 1; i < operands.size(); ++i) {
     const std::string text = argumentText(operands[i]);
-    if (isRecordNumber(text)) {
+    const std::size_t at = text.find('@');
+    const std::string number_part = text.substr(0, at);
+    if (isRecordNumber(number_part)) {
       if (!number_has_edit) return "object " + number_text + " has no FIELD=VALUE behind it";
-      number = recordNumberIn(text);
+      number = recordNumberIn(number_part);
       if (number == 0) return inQuotes(text) + ": no such object";
+      if (at != std::string::npos) {
+        const std::string fingerprint = text.substr(at + 1);
+        if (!isFingerprintText(fingerprint))
+          return inQuotes(text) + ": expected N@FINGERPRINT, with the fingerprint as "
+                                  "plaxit-list --csv shows it (h and 12 hexadecimal digits)";
+        source->fingerprints.push_back({number, fingerprint, inQuotes(text)});
+      }
       number_text = text;
       number_has_edit = false;
       continue;
@@ -275,7 +294,7 @@ std::optional<int> readSetCall(const std::vector<std::filesystem::path>& argumen
     return std::nullopt;
   }
   err = source.restore ? readRestored(line.operands, &source.restored)
-                       : readEdits(line.operands, &source.edits);
+                       : readEdits(line.operands, &source);
   if (!err.empty()) return usageError(streams, kProgram, err);
   return std::nullopt;
 }

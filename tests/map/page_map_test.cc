@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level/level_image.h"
+
 namespace plaxit {
 namespace {
 
@@ -14,9 +16,10 @@ TEST(PageMap, ThePolicyNamesTheHashesAndTheDataCannotRun) {
   map.across_axis = "x";
   map.up_axis = "z";
   std::string html;
-  writePageMap(map, {},
+  const LevelImage image;
+  writePageMap(map, {}, image,
                {"it's <img src=x>.level", "/l/it's <img src=x>.level",
-                "/l/it's <img src=x>.level.plaxed", "y", "0-0"},
+                "/l/it's <img src=x>.level.plaxed", "", "y", "0-0"},
                &html);
   EXPECT_NE(html.find("default-src 'none'; script-src 'sha256-"), std::string::npos);
   EXPECT_EQ(html.find("unsafe-inline"), std::string::npos);

@@ -6,6 +6,7 @@ of the same level, and its calls, outputs and exit statuses.
 Usage: map_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                    --plaxit-map PATH --examples DIR [--emulator CMD] [--sanitized]
 """
+import base64
 import csv
 import io
 import json
@@ -13,6 +14,7 @@ import math
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -101,6 +103,18 @@ def listed(level_dir, level, plane=("x", "z")):
     rows = list(csv.DictReader(io.StringIO(out.decode("latin-1"), newline="")))
     return {int(r["number"]): (float(r[plane[0]]), float(r[plane[1]]))
             for r in rows if not r["inside"]}, len(rows)
+
+
+FORMS = {1: "B", 2: "H", 4: "I"}
+
+
+def column_values(column, count):
+    """The value of each of `count` objects in a column of the page's data:
+    by the table and its indices, or one each."""
+    if "of" not in column:
+        return list(column["values"])
+    of = struct.unpack("<%d%s" % (count, FORMS[column["width"]]), base64.b64decode(column["of"]))
+    return [column["values"][k] for k in of]
 
 
 class MapTest(unittest.TestCase):
@@ -279,23 +293,81 @@ class MapTest(unittest.TestCase):
         self.assertEqual(self.example, read(self.path(level)))
         self.assertEqual(["dock.level", "dock.level.svg"], sorted(os.listdir(self.path(folder))))
 
+    def page_data(self, *args):
+        """The data of the page plaxit-map writes with `args`."""
+        status, page, err = self.map("--html", "-o", "-", *args)
+        self.assertEqual((0, b""), (status, err))
+        start = page.index(b'id="level-data">') + len(b'id="level-data">')
+        return page, json.loads(page[start:page.index(b"</script>", start)])
+
+    def test_the_page_holds_every_object_as_plaxit_list_shows_it(self):
+        # A dense level (a pile at 0,0,0, hangars that share spots, objects
+        # inside others, far-off strays) and the example (a NaN and an
+        # object inside another): every object, its offset, fingerprint,
+        # texts and the very bytes of its numbers, in plaxit-list's order.
+        write(self.path("dense.level"), map_level(5000))
+        nan = bytearray(self.example)
+        nan[8 + 12:8 + 16] = struct.pack("<I", 0x7fc01234)  # y of object 1: a NaN with a payload
+        write(self.path("nan.level"), bytes(nan))
+        for level in ("dense.level", "nan.level"):
+            status, out, err = run(support.ARGS.plaxit_list, ["--csv", level], self.dir)
+            self.assertEqual(0, status, err)
+            rows = list(csv.DictReader(io.StringIO(out.decode("utf-8"), newline="")))
+            page, data = self.page_data(level)
+            objects = data["objects"]
+            count = len(rows)
+            self.assertEqual(objects["count"], count)
+            steps = struct.unpack("<%d%s" % (count, FORMS[objects["offsetWidth"]]),
+                                  base64.b64decode(objects["offsetSteps"]))
+            self.assertEqual([sum(steps[:k + 1]) for k in range(count)],
+                             [int(r["offset"]) for r in rows])
+            fingerprints = base64.b64decode(objects["fingerprints"]["bytes"])
+            self.assertEqual([objects["fingerprints"]["prefix"] + fingerprints[6 * k:6 * k + 6].hex()
+                              for k in range(count)], [r["fingerprint"] for r in rows])
+            for key in ("tag", "label", "room", "type", "name"):
+                self.assertEqual(column_values(objects[key], count), [r[key] for r in rows], key)
+            # Rooms repeat: each once, with an index an object.
+            self.assertEqual(len(objects["room"]["values"]), len({r["room"] for r in rows}))
+            if level == "dense.level":  # both forms: labels and x differ, rotations repeat
+                self.assertEqual(["of" in objects["label"], "of" in objects["numbers"][0],
+                                  "of" in objects["numbers"][4]], [False, False, True])
+            image = read(self.path(level))
+            for f, field in enumerate(("x", "y", "z", "rx", "ry", "rz")):
+                column = objects["numbers"][f]
+                values = base64.b64decode(column["values"])
+                words = [values[4 * k:4 * k + 4] for k in range(len(values) // 4)]
+                for k, (row, word) in enumerate(zip(rows, column_values(dict(column, values=words),
+                                                                        count))):
+                    at = int(row["offset"]) + 8 + 4 * f
+                    self.assertEqual(word, image[at:at + 4], (level, row["number"], field))
+            flags = base64.b64decode(objects["flags"])
+            inside = {int(r["number"]): int(r["inside"]) for r in rows if r["inside"]}
+            self.assertEqual({n: m for n, m in objects["inside"]}, inside)
+            self.assertTrue(inside)
+            for k, row in enumerate(rows):
+                self.assertEqual(bool(flags[k] & 8), not row["inside"], row["number"])
+                self.assertEqual(bool(flags[k] & 1), row["tag"] == "OBJE", row["number"])
+            self.assertIn(b"<title>%s - plaxit-map</title>" % level.encode(), page)
+
     def test_the_page_names_the_edited_copy_that_plaxit_set_writes(self):
         # Windows opens "dock.level." as dock.level, and plaxit-set writes
         # its copy as dock.level.plaxed; elsewhere the dot is part of the
-        # name. The page's apply command names the copy as plaxit-map was
-        # given it: the file plaxit-set writes, beside the level.
+        # name. The page names the copy as plaxit-map was given it: the file
+        # plaxit-set writes, beside the level; the page of that copy knows
+        # it as the copy of the level (its commands edit it again).
         name = "dock.level."
         write(self.path("dock.level" if support.ARGS.emulator else name), self.example)
-        status, page, err = self.map("--html", "-o", "-", name)
-        self.assertEqual((0, b""), (status, err))
-        start = page.index(b'id="level-data">') + len(b'id="level-data">')
-        data = json.loads(page[start:page.index(b"</script>", start)])
+        _, data = self.page_data(name)
+        self.assertEqual(data["copyOf"], "")
         before = set(os.listdir(self.dir))
         status, _, err = run(support.ARGS.plaxit_set, [name, "1", "x=5"], self.dir)
         self.assertEqual(0, status, err)
         output, level = (re.split(r"[\\/]", data[key]) for key in ("output", "path"))
         self.assertEqual(set(os.listdir(self.dir)) - before, {output[-1]})
         self.assertEqual(output[:-1], level[:-1])
+        _, copy = self.page_data(output[-1])
+        self.assertEqual((copy["path"], copy["copyOf"]), (data["output"], data["path"]))
+
 
     def test_help_and_wrong_calls(self):
         write(self.path("dock.level"), self.example)

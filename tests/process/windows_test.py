@@ -9,6 +9,7 @@ Usage: windows_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
 import os
 import pty
 import select
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -16,6 +17,7 @@ import time
 import unittest
 
 import process_support as support
+import shell_words
 from process_support import (FOLDER_PREFIX, command_for, example_record, lines, read, run,
                              write)
 
@@ -146,6 +148,39 @@ class WindowsTest(unittest.TestCase):
         text = screen.decode("utf-8", errors="replace")
         self.assertIn("нет.level", text)
         self.assertIn("cannot be read:", text)
+
+    def test_the_pages_commands_for_cmd_run_as_typed(self):
+        # The page's cmd words for hostile names (shell_words.py), typed
+        # into Wine's cmd as a player types them, in the folder of
+        # plaxit-set.exe: each edits its level, nothing else runs. The
+        # levels stand where the table has them, on drive C: of Wine's
+        # prefix.
+        level = b"FHOU" + example_record(b"OBJE", b"box", (1, 2, 3, 0, 0, 0), b"yard", b"crate")
+        edited = b"FHOU" + example_record(b"OBJE", b"box", (5, 2, 3, 0, 0, 0), b"yard", b"crate")
+        write(self.path("crate.level"), level)
+        status, out, _ = run(["--csv", "crate.level"], self.dir, program=support.ARGS.plaxit_list)
+        self.assertEqual(0, status)
+        fingerprint = out.decode().split("\r\n")[1].split(",")[-1]
+        prefix = shlex.split(support.ARGS.emulator)[-1]
+        drive = os.path.join(prefix, "drive_c")
+        if not os.path.isdir(drive):
+            self.skipTest("no drive C: in " + prefix)
+        for path, cmd, _, agrees in shell_words.WINDOWS_PATHS:
+            if not agrees:
+                continue
+            parts = path[3:].split("\\")
+            self.addCleanup(shutil.rmtree, os.path.join(drive, parts[0]), True)
+            linux = os.path.join(drive, *parts)
+            os.makedirs(os.path.dirname(linux), exist_ok=True)
+            write(linux, level)
+            line = "plaxit-set.exe %s 1@%s x=5" % (cmd, fingerprint)
+            done = subprocess.run(command_for([], program="cmd"),
+                                  cwd=os.path.dirname(os.path.abspath(support.ARGS.plaxit_set)),
+                                  input=(line + "\r\nexit\r\n").encode("ascii"),
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+            self.assertTrue(os.path.exists(linux + ".plaxed"), (line, done.stderr))
+            self.assertEqual(read(linux + ".plaxed"), edited, line)
+            self.assertEqual(read(linux), level, line)
 
 
 def main():

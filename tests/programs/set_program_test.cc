@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "level/record_scan.h"
 #include "programs/list_program.h"
 #include "programs/review_walk.h"
+#include "records/record_columns.h"
 #include "tests/support/example_level.h"
 #include "tests/support/level_fixture.h"
 #include "tests/support/program_run.h"
@@ -148,6 +150,68 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
   EXPECT_EQ(1, set({dir.file("missing.level"), "1", "x=1"}).status);
   EXPECT_EQ(1, set({dir.file("bad.level"), "1", "x=1"}).status);
   EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
+}
+
+// The fingerprint of object `number` of the example level.
+std::string exampleFingerprint(int number) {
+  LevelImage image = imageOf(exampleLevel());
+  return recordFingerprint(allRecords(image).at(static_cast<std::size_t>(number - 1)));
+}
+
+// N@FINGERPRINT names object N only while the level holds it as it was
+// when the fingerprint was taken: the page gives its edits this way.
+TEST(SetProgramTest, AnObjectNamedWithItsFingerprintIsEditedOnlyWhileItHasIt) {
+  const std::string two = exampleFingerprint(2), five = exampleFingerprint(5);
+  {
+    TempDir dir;
+    writeFile(dir.file("dock.level"), exampleLevel());
+    const SetResult result =
+        set({dir.file("dock.level"), "2@" + two, "y=10.5", "5@" + five, "x=12", "z=-30"});
+    EXPECT_EQ(0, result.status) << result.err;
+    const std::string named = readFile(dir.file("dock.level.plaxed"));
+    EXPECT_EQ(0, set({dir.file("dock.level"), "--force", "2", "y=10.5", "5", "x=12", "z=-30"})
+                     .status);
+    EXPECT_EQ(readFile(dir.file("dock.level.plaxed")), named);
+    // Object 2 changed in the copy: its old fingerprint no longer names it.
+    const SetResult again = set({"--again", dir.file("dock.level"), "2@" + two, "x=1"});
+    EXPECT_EQ(2, again.status);
+    EXPECT_NE(std::string::npos, again.err.find("'2@" + two + "': object 2 has the fingerprint h"));
+    EXPECT_EQ(readFile(dir.file("dock.level.plaxed")), named);
+  }
+  TempDir dir;
+  writeFile(dir.file("dock.level"), exampleLevel());
+  const std::string level = dir.file("dock.level");
+  const std::string malformed =
+      ": expected N@FINGERPRINT, with the fingerprint as plaxit-list --csv shows it "
+      "(h and 12 hexadecimal digits)";
+  static const struct {
+    std::vector<std::string> args;  // behind the level's path
+    std::string message;
+  } cases[] = {
+      {{"2@" + five, "y=1"},
+       "'2@" + five + "': object 2 has the fingerprint " + two +
+           " now: the level changed since, or the number names another object; nothing was "
+           "written"},
+      {{"5@" + five, "x=1", "2@" + five, "y=1"},  // a good one first: still nothing written
+       "'2@" + five + "': object 2 has the fingerprint " + two +
+           " now: the level changed since, or the number names another object; nothing was "
+           "written"},
+      {{"6@" + five, "x=1"}, "object 6: no such object (the level has 5)"},
+      {{"2@", "y=1"}, "'2@'" + malformed},
+      {{"2@" + two.substr(0, 12), "y=1"}, "'2@" + two.substr(0, 12) + "'" + malformed},
+      {{"2@H" + two.substr(1), "y=1"}, "'2@H" + two.substr(1) + "'" + malformed},
+      {{"2@" + two + "0", "y=1"}, "'2@" + two + "0'" + malformed},
+      {{"2@" + two}, "object 2@" + two + " has no FIELD=VALUE behind it"},
+      {{"@" + two, "y=1"}, "'@" + two + "': expected an object number or FIELD=VALUE"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {level};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SetResult result = set(args);
+    EXPECT_EQ(2, result.status) << c.message;
+    EXPECT_EQ("plaxit-set: " + c.message + "\nTry 'plaxit-set --help'.\n", result.err);
+  }
+  EXPECT_EQ("dock.level\n", dir.listing());
 }
 
 TEST(SetProgramTest, AnOutputThatCannotBeSavedIsAnError) {

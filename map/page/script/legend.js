@@ -1,8 +1,10 @@
-// The texts around the plot: the title, the subtitle with the page's own
-// hint, the legend of colours and shapes, and the map's notes.
-$('title').textContent = data.title;
+// The texts around the plot: the title with the count of objects the page
+// holds, the subtitle with the page's own hint, the legend of colours and
+// shapes, and the map's notes.
+$('title').textContent = data.level + ': ' + count + (count === 1 ? ' object' : ' objects');
 $('subtitle').textContent = data.subtitle.replace(/ Hover over a mark to see its object\.$/, '') +
-  ' Drag empty space to pan, the wheel to zoom.';
+  ' Drag a box to select (Shift adds); drag with the right button, or with Space held, to pan;' +
+  ' the wheel zooms.';
 function legendItem(rgb, text, square) {
   const li = document.createElement('li');
   const sw = document.createElement('span');
@@ -19,6 +21,9 @@ data.rooms.forEach((room, k) => legendItem(palette[k], room, true));
 if (data.rooms.length === palette.length) legendItem(sharedRgb, data.otherRooms, true);
 legendItem([255, 255, 255], 'round: MODL, square: OBJE', false);
 if (data.faintMeaning) legendItem(faintSharedRgb, 'pale: ' + data.faintMeaning, false);
+legendItem([255, 255, 255], '\u00d7N: N objects fall together at this zoom; click for their list,' +
+  ' zoom in to part them', false);
+legendItem(highlightRgb, 'red corner: edited on this page', true);
 legendItem(ghostOf(sharedRgb), 'pale with a dashed line: where an object moved on this page stood', false);
 for (const note of data.notes) {
   const li = document.createElement('li');

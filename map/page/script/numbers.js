@@ -1,11 +1,6 @@
-// Numbers as the page reads, shows and takes them: each record's numbers
-// are float32 values, given and saved as the shortest text that reads back
+// Numbers as the page reads, shows and takes them: each object's numbers
+// are float32 values, shown and saved as the shortest text that reads back
 // as the same float.
-function readStored(text) {
-  if (text === 'inf') return Infinity;
-  if (text === '-inf') return -Infinity;
-  return Math.fround(Number(text));  // "nan" gives NaN
-}
 // The shortest decimal text that reads back as the float32 `value`.
 function shortest(value) {
   if (Number.isNaN(value)) return 'nan';
@@ -23,10 +18,24 @@ function shortest(value) {
 function gridText(k, step) {
   return shortest(Math.fround(k * step) + 0);
 }
-// A number typed in the panel: the nearest float32, or null.
-function parseTyped(text) {
+// A number typed in the panel, as text: a finite number, or null.
+function parseNumber(text) {
   const t = text.trim();
   if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(t)) return null;
-  const value = Math.fround(Number(t));
+  const value = Number(t);
   return Number.isFinite(value) ? value : null;
+}
+// A value typed in the panel: the nearest float32, or null.
+function parseTyped(text) {
+  const value = parseNumber(text);
+  if (value === null) return null;
+  const rounded = Math.fround(value);
+  return Number.isFinite(rounded) ? rounded : null;
+}
+// `value` moved by `by`, as plaxit-set's FIELD+=VALUE moves it: the stored
+// float plus the amount, rounded once to the nearest float; null beyond a
+// float.
+function moved(value, by) {
+  const result = Math.fround(value + by);
+  return Number.isFinite(result) ? result : null;
 }

@@ -19,10 +19,16 @@ const home = { left: data.view.centreAcross - data.view.width / 2 / data.view.sc
                right: data.view.centreAcross + data.view.width / 2 / data.view.scale,
                bottom: data.view.centreUp - data.view.height / 2 / data.view.scale,
                top: data.view.centreUp + data.view.height / 2 / data.view.scale };
-const sx = (a) => width / 2 + (a - view.across) * view.scale;
-const sy = (u) => height / 2 - (u - view.up) * view.scale;
+// Where a point of the plane falls on the screen; the marks are grouped
+// by the same sums.
+const sx = (a) => (width / 2 - view.across * view.scale) + a * view.scale;
+const sy = (u) => (height / 2 + view.up * view.scale) - u * view.scale;
 const mapAcross = (x) => view.across + (x - width / 2) / view.scale;
 const mapUp = (y) => view.up - (y - height / 2) / view.scale;
+// The scales the view keeps within: from the whole map seen small to a
+// millionth of it across the plot.
+const homeScale = () => Math.min(width / (home.right - home.left), height / (home.top - home.bottom));
+const scaleWithin = (scale) => Math.min(homeScale() * 1e6, Math.max(homeScale() / 1e3, scale));
 
 function fitHome() {
   view.across = (home.left + home.right) / 2;
@@ -41,7 +47,7 @@ function gridStep() {
 
 function zoomAround(x, y, factor) {
   const a = mapAcross(x), u = mapUp(y);
-  view.scale = Math.min(1e7, Math.max(1e-7, view.scale * factor));
+  view.scale = scaleWithin(view.scale * factor);
   view.across = a - (x - width / 2) / view.scale;
   view.up = u + (y - height / 2) / view.scale;
   draw();
@@ -49,7 +55,6 @@ function zoomAround(x, y, factor) {
 function centreOn(i) {
   view.across = current[ACROSS][i];
   view.up = current[UP][i];
-  draw();
 }
 
 function resize() {
