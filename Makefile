@@ -13,7 +13,7 @@
 #   make windows         build/windows/plaxit.exe and its companions (MinGW-w64)
 #   make test-windows    the test suite of the Windows build, under Wine
 #   make package         build/packages: the Windows zip and the Debian package
-#   make map-picture     dock-map.png, the README's map of the example level
+#   make map-picture     dock-map.png, the guide's map of the example level
 #   make page-picture    dock-page.png, the README's picture of plaxit-map's page
 #   make bench-page      plaxit-map's page of 100,000 and 1,000,000 objects timed in headless Chromium
 
@@ -86,7 +86,7 @@ package: release
 	rm -rf build/packages/_CPack_Packages
 	@ls -l build/packages
 
-# The map of the example level that the README shows, drawn by plaxit-map
+# The map of the example level that the guide shows, drawn by plaxit-map
 # and rendered by rsvg-convert (Debian: librsvg2-bin).
 map-picture: release
 	./build/release/plaxit-map -o build/dock-map.svg examples/dock.level

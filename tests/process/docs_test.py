@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Runs every command line of the programs' --help, the manual pages and
-README.md that starts with a program's name and uses dock.level, on the
-bundled example level, as a reader tries them: the lines of one document
+README.md and docs/*.md that starts with a program's name and uses
+dock.level, on the bundled example level, as a reader tries them: the lines of one document
 in order, in one folder, each from the level as bundled where it writes
 dock.level.plaxed from dock.level. Each must end with status 0. Also
-checks that each manual page's footer names the project's version.
+checks that each manual page's footer names the project's version, that
+the documents name every option, and that they name one version.
 
 Usage: docs_test.py --plaxit PATH --plaxit-list PATH --plaxit-set PATH
                     --plaxit-map PATH --examples DIR --source DIR --version V
@@ -13,6 +14,7 @@ import os
 import re
 import shutil
 import subprocess
+import glob
 import sys
 import tempfile
 import unittest
@@ -49,6 +51,18 @@ def command_lines(text, roff=False):
         # over lines): no test has that file; page_test.py runs that line.
         found += [c for c in candidates if STARTS.match(c) and "dock.level" in c and
                   "-edits.csv" not in c and not c.endswith("\\")]
+    return found
+
+
+def documents():
+    """README.md and the guides under docs/, by their names from the
+    source folder, each with its text."""
+    names = ["README.md"] + sorted(os.path.relpath(p, ARGS.source) for p in
+                                   glob.glob(os.path.join(ARGS.source, "docs", "*.md")))
+    found = []
+    for name in names:
+        with open(os.path.join(ARGS.source, name), encoding="utf-8") as document:
+            found.append((name, document.read()))
     return found
 
 
@@ -101,10 +115,10 @@ class DocsTest(unittest.TestCase):
 
     def test_every_option_is_documented(self):
         # Each option --help names is in the manual page's OPTIONS and in
-        # the README; each the manual page lists under OPTIONS is in --help.
-        # plaxit's own --help keeps its designed text, which names no option.
-        with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:
-            readme = readme.read()
+        # the README or a guide of docs/; each the manual page lists under
+        # OPTIONS is in --help. plaxit's own --help keeps its designed text,
+        # which names no option.
+        readme = "\n".join(text for _, text in documents())
         for name in PROGRAMS[1:]:
             done = subprocess.run([getattr(support.ARGS, name.replace("-", "_")), "--help"],
                                   capture_output=True, text=True)
@@ -118,14 +132,15 @@ class DocsTest(unittest.TestCase):
             self.assertEqual(set(), helped - listed, name + ": in --help, not in OPTIONS")
             self.assertEqual(set(), listed - helped, name + ": in OPTIONS, not in --help")
             self.assertEqual(set(), {o for o in helped if o.startswith("--") and o not in readme},
-                             name + ": in --help, not in README.md")
+                             name + ": in --help, not in README.md or docs/*.md")
             synopsis = text.split(".SH SYNOPSIS", 1)[1].split("\n.SH ", 1)[0]
             self.assertEqual(set(), set(OPTION.findall(synopsis)) - helped,
                              name + ": in the synopsis, not in --help")
 
     def test_one_version_everywhere(self):
         # The version stands once, in CMakeLists.txt, and comes here as
-        # --version; the changelogs and the README's names must follow it.
+        # --version; the changelogs and the names in the README and the
+        # guides must follow it.
         def read(*path):
             with open(os.path.join(ARGS.source, *path), encoding="utf-8") as f:
                 return f.read()
@@ -136,19 +151,24 @@ class DocsTest(unittest.TestCase):
         self.assertEqual(ARGS.version, users[0][0], "CHANGELOG.md's newest release")
         self.assertEqual([v for v, _ in users], debian,
                          "CHANGELOG.md and the Debian changelog name other releases")
-        readme = read("README.md")
-        for name in (r"plaxit_(\S+)_amd64\.deb", r"plaxit-(\S+)-windows-x86_64\.zip",
-                     r"prints `plaxit (\S+)`", r"`--version` prints\n?`plaxit (\S+)`"):
-            for found in re.findall(name, readme):
-                self.assertEqual(ARGS.version, found, name)
+        for document, text in documents():
+            for name in (r"plaxit_(\S+)_amd64\.deb", r"plaxit-(\S+)-windows-x86_64\.zip",
+                         r"prints `plaxit (\S+)`", r"`--version` prints\n?`plaxit (\S+)`"):
+                for found in re.findall(name, text):
+                    self.assertEqual(ARGS.version, found, "%s: %s" % (document, name))
         for program in PROGRAMS:
             done = subprocess.run([getattr(support.ARGS, program.replace("-", "_")),
                                    "--version"], capture_output=True, text=True)
             self.assertEqual("%s %s\n" % (program, ARGS.version), done.stdout)
 
-    def test_readme(self):
-        with open(os.path.join(ARGS.source, "README.md"), encoding="utf-8") as readme:
-            self.run_lines("README.md", command_lines(readme.read()))
+    def test_readme_and_guides(self):
+        # Each document's lines in order, from the level as bundled, as a
+        # reader tries one document.
+        found = documents()
+        self.assertIn(os.path.join("docs", "guide.md"), [name for name, _ in found])
+        for name, text in found:
+            with self.subTest(document=name):
+                self.run_lines(name, command_lines(text))
 
 
 if __name__ == "__main__":
