@@ -200,8 +200,8 @@ class RoundTripTest(Folder):
             with self.subTest(message):
                 status, out, err = self.set("--json", "-", "towns.level", answers=data)
                 self.assertEqual((2, b""), (status, out))
-                self.assertEqual("plaxit-set: -: %s; nothing was written\n" % message,
-                                 err.decode())
+                self.assertEqual(lines("plaxit-set: -: %s; nothing was written" % message),
+                                 err)
 
     def test_a_fingerprint_of_1_1_0_cannot_land_on_a_twin(self):
         # Two identical boxes at 0,0,0 in one room; then the level gains an
@@ -583,7 +583,7 @@ class TextCellsTest(Folder):
                 status, out, err = self.set("-q", "--csv", "edited.csv", "-o", "out.level",
                                             "rooms.level")
                 self.assertEqual((0, b""), (status, out))
-                self.assertEqual(message, err.decode().rstrip("\n"))
+                self.assertEqual(lines(message), err)
                 self.assertEqual(read(self.path("by-arguments.level")),
                                  read(self.path("out.level")))
         # Without a fingerprint the label proves the row, and a room other
@@ -674,8 +674,8 @@ class LanguagesTest(Folder):
                                             "level")
                 if isinstance(expected, str):
                     self.assertEqual((2, b""), (status, out))
-                    self.assertEqual("plaxit-set: edited.csv: %s; nothing was written\n"
-                                     % expected, err.decode())
+                    self.assertEqual(lines("plaxit-set: edited.csv: %s; nothing was written"
+                                           % expected), err)
                     self.assertFalse(os.path.exists(self.path("out.level")))
                     continue
                 self.assertEqual((0, b"", b""), (status, out, err))
