@@ -5,7 +5,7 @@ one, and each folder of code without a place fails with its own line.
 
 Usage: check_layout_test.py
 """
-import importlib.util
+import importlib
 import os
 import shutil
 import subprocess
@@ -15,9 +15,8 @@ import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
                      "check_layout.py")
-spec = importlib.util.spec_from_file_location("check_layout", CHECK)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+sys.path.insert(0, os.path.dirname(CHECK))
+check = importlib.import_module("check_layout")
 
 # As cmake/Layout.cmake passes them, bottom up. records uses level alone, so
 # that platform lies below it without being named; text lies beside level
