@@ -3,24 +3,14 @@
 #include "changes/edited_level.h"
 
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "cli/exit_status.h"
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
+#include "platform/paths.h"
 
 namespace plaxit {
-
-namespace {
-
-// True when `a` and `b` name one file, also by different paths or links.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return a == b || std::filesystem::equivalent(a, b, ec);
-}
-
-}  // namespace
 
 std::string lockFailureText(const SystemError& error) {
   return (error.kind == ErrorKind::kLocked ? "is locked: " + error.reason

@@ -17,6 +17,11 @@ bool isSymbolicLink(const std::filesystem::path& path) {
   return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
 }
 
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;

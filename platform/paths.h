@@ -26,6 +26,10 @@ std::filesystem::path fullPath(const std::filesystem::path& path);
 // if anything); false where nothing stands there or it cannot be learnt.
 bool isSymbolicLink(const std::filesystem::path& path);
 
+// True when `a` and `b` name one file, also by different paths, links or
+// hard links.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The folder that holds `path`: "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& path);
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "cli/command_line.h"
@@ -131,12 +130,6 @@ std::filesystem::path editedCopyOf(const std::filesystem::path& level) {
   return outputPathFor(original) == level ? original : std::filesystem::path();
 }
 
-// True when `a` and `b` name one file, also by different paths.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return a == b || std::filesystem::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 OutputRole mapOutputRole(const std::vector<std::filesystem::path>& arguments) {
@@ -158,17 +151,19 @@ int mapProgram(const std::vector<std::filesystem::path>& arguments, ProgramStrea
   const std::filesystem::path output = outputOf(call);
   const OutputName output_name = outputNameOf(call);
   // A name made from the level's is never the level: the new file takes
-  // that name, whatever stood there.
-  if (!to_standard_output && output_name == OutputName::kTyped) {
-    if (sameFile(output, call.level))
-      return usageError(streams, kProgram,
-                        inQuotes(argumentText(output)) +
-                            " is the level file itself: a map never replaces a level");
-    if (call.from && sameFile(output, *call.from))
-      return usageError(streams, kProgram,
-                        inQuotes(argumentText(output)) +
-                            " is the original level file: a map never replaces a level");
-  }
+  // that name, whatever stood there. But it may be the original the call
+  // names (a copy saved as LEVEL.svg): that file is not replaced, unless
+  // only a link to it stands there, which goes and leaves the file as it is.
+  if (!to_standard_output && output_name == OutputName::kTyped &&
+      sameFile(output, call.level))
+    return usageError(streams, kProgram,
+                      inQuotes(argumentText(output)) +
+                          " is the level file itself: a map never replaces a level");
+  if (!to_standard_output && call.from && sameFile(output, *call.from) &&
+      (output_name == OutputName::kTyped || !isSymbolicLink(output)))
+    return usageError(streams, kProgram,
+                      inQuotes(argumentText(output)) +
+                          " is the original level file: a map never replaces a level");
 
   LevelImage image;
   if (!loadLevel(kProgram, call.level, false, kExitFailure, &image, streams, call.joined_level))

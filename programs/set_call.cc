@@ -11,6 +11,7 @@
 #include "cli/level_loading.h"
 #include "cli/program_messages.h"
 #include "level/level_image.h"
+#include "platform/paths.h"
 #include "records/record_fields.h"
 #include "text/quoted_text.h"
 
@@ -286,6 +287,15 @@ std::optional<int> readSetCall(const std::vector<std::filesystem::path>& argumen
     if (target.joined_level) return std::nullopt;
   }
   ChangeSource& source = call->source;
+  // A level written over the CSV or JSON it was told to read is always a
+  // slip of the keyboard (-o edits.csv for --csv edits.csv), and loses it.
+  for (const std::optional<std::filesystem::path>* file : {&source.csv, &source.json}) {
+    if (*file && argumentText(**file) != "-" && sameFile(target.output, **file))
+      return usageError(streams, kProgram,
+                        inQuotes(argumentText(target.output)) + " is the file that " +
+                            (file == &source.csv ? "--csv" : "--json") +
+                            " reads: plaxit-set writes a level, never over its changes");
+  }
   if (source.csv || source.json) {
     if (line.operands.size() > 1)
       return usageError(streams, kProgram,

@@ -136,6 +136,17 @@ TEST(MapProgramTest, WritesTheMapBesideTheLevel) {
 
   EXPECT_EQ(0, map({"--plane=xy", dir.file("dock.level"), "-o", dir.file("side.svg")}).status);
   EXPECT_TRUE(readFile(dir.file("side.svg")).starts_with("<?xml"));
+
+  // An original saved as the map's name (plaxit-set -o dock.level.svg): the
+  // map never replaces the level it compares with.
+  writeFile(dir.file("dock.level.svg"), exampleLevel());
+  const Mapped over = map({"--from", dir.file("dock.level.svg"), dir.file("dock.level")});
+  EXPECT_EQ(2, over.status);
+  EXPECT_EQ("plaxit-map: '" + dir.file("dock.level.svg") +
+                "' is the original level file: a map never replaces a level\n"
+                "Try 'plaxit-map --help'.\n",
+            over.err);
+  EXPECT_EQ(exampleLevel(), readFile(dir.file("dock.level.svg")));
 }
 
 TEST(MapProgramTest, TheExampleLevelsFarOffAndInsideRecords) {

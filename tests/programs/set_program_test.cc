@@ -4,6 +4,7 @@
 #include <bit>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,21 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
   }
   EXPECT_EQ(2, set({}).status);
   EXPECT_EQ(2, set({"--level", "2", "x=1"}).status);
+  // -o naming the file of changes itself (also by another path) would
+  // write the level over it.
+  writeFile(dir.file("edits.csv"), "number,x\r\n2,5\r\n");
+  writeFile(dir.file("edits.json"), "[]");
+  for (const auto& [option, file, output] :
+       {std::tuple{"--csv", dir.file("edits.csv"), dir.file("edits.csv")},
+        std::tuple{"--json", dir.file("edits.json"), dir.file("./edits.json")}}) {
+    const SetResult over = set({level, option, file, "-o", output});
+    EXPECT_EQ(2, over.status) << option;
+    EXPECT_EQ("plaxit-set: '" + output + "' is the file that " + option +
+                  " reads: plaxit-set writes a level, never over its changes\n"
+                  "Try 'plaxit-set --help'.\n",
+              over.err);
+  }
+  EXPECT_EQ("number,x\r\n2,5\r\n", readFile(dir.file("edits.csv")));
   for (const char* option : {"--help", "-h"}) {
     const SetResult help = set({level, option});
     EXPECT_EQ(0, help.status);
@@ -149,7 +165,7 @@ TEST(SetProgramTest, AWrongCallWritesNothing) {
   }
   EXPECT_EQ(1, set({dir.file("missing.level"), "1", "x=1"}).status);
   EXPECT_EQ(1, set({dir.file("bad.level"), "1", "x=1"}).status);
-  EXPECT_EQ("bad.level\ndock.level\n", dir.listing());
+  EXPECT_EQ("bad.level\ndock.level\nedits.csv\nedits.json\n", dir.listing());
 }
 
 // The fingerprint of object `number` of the example level.
