@@ -22,9 +22,8 @@ constexpr char32_t kWindows1252High[32] = {
 };
 
 char32_t windows1252(unsigned char byte) {
-  if (byte < 0x80 || byte >= 0xA0) return byte;
-  const char32_t mapped = kWindows1252High[byte - 0x80];
-  return mapped == 0 ? kReplacement : mapped;
+  const char32_t letter = windows1252Letter(byte);
+  return letter == 0 && byte != 0 ? kReplacement : letter;
 }
 
 struct Range {
@@ -76,6 +75,12 @@ std::size_t sequenceSize(unsigned char lead) {
 }
 
 }  // namespace
+
+char32_t windows1252Letter(unsigned char byte) {
+  return byte < 0x80 || byte >= 0xA0 ? byte : kWindows1252High[byte - 0x80];
+}
+
+void appendUtf8(char32_t c, std::string* out) { utf8::append(c, std::back_inserter(*out)); }
 
 TextUnit textUnitAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);

@@ -43,6 +43,15 @@ std::string escapedText(std::string_view text, Backslash backslash = Backslash::
 // 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
 std::string windows1252Text(std::string_view text);
 
+// The letter that `byte` stands for in Windows-1252: the byte itself below
+// 0x80 and from 0xA0 on; 0 for the five bytes the code page leaves
+// unassigned.
+char32_t windows1252Letter(unsigned char byte);
+
+// Appends the UTF-8 form of the code point `c` to `*out`.
+// REQUIRES: `c` is a Unicode scalar value.
+void appendUtf8(char32_t c, std::string* out);
+
 // The number of terminal columns `text` takes: two for an East Asian wide
 // or full-width character, none for a combining mark or a zero-width
 // character, one for anything else (also for a byte that is not UTF-8,

@@ -979,14 +979,7 @@ class ChangedLevelTest(Folder):
 
     def open_copy_is_written(self, pid, size):
         """True when process `pid` holds an unnamed new file of `size` bytes."""
-        for fd in os.listdir("/proc/%d/fd" % pid):
-            link = "/proc/%d/fd/%s" % (pid, fd)
-            try:
-                if os.readlink(link).endswith("(deleted)") and os.stat(link).st_size == size:
-                    return True
-            except OSError:
-                pass
-        return False
+        return holds_unnamed_file(pid, size)
 
     def level_is_read(self, pid):
         """True when process `pid` has read from the level."""
