@@ -197,6 +197,18 @@ def traced_plaxit(pid, program=None):
     or None."""
     return traced_child(pid, program or support.ARGS.plaxit)
 
+def set_at_once(folder, count, args_for):
+    """Starts plaxit-set `count` times at once in `folder`, run n (from 1)
+    with the arguments args_for(n); returns each run's (status, stderr)."""
+    runs = [subprocess.Popen(command_for(args_for(n), program=support.ARGS.plaxit_set),
+                             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for n in range(1, count + 1)]
+    results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
+    for process in runs:
+        process.stderr.close()
+    return results
+
+
 def holds_unnamed_file(pid, size):
     """True when process `pid` holds an unnamed file of `size` bytes open."""
     try:
@@ -381,16 +393,9 @@ class InPlaceSaveTest(Folder):
         for options in ([], ["--wait=0"]):
             for round_number in range(rounds):
                 write(self.path("C"), two_record_level(padding=4 << 20))
-                runs = [subprocess.Popen(
-                    command_for(["-q"] + options + ["-o", "C", "C", number, edit],
-                                program=support.ARGS.plaxit_set),
-                    cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                    for number, edit in (("1", "x=111"), ("2", "y=222"))]
-                results = [(process.wait(timeout=60), process.stderr.read())
-                           for process in runs]
-                for process in runs:
-                    process.stdout.close()
-                    process.stderr.close()
+                edits = {1: "x=111", 2: "y=222"}
+                results = set_at_once(self.dir, 2, lambda n, options=options: [
+                    "-q"] + options + ["-o", "C", "C", str(n), edits[n]])
                 data = read(self.path("C"))
                 got = (position_of(data, 1)[0] == 111, position_of(data, 2)[1] == 222)
                 label = (options, round_number, results)
@@ -417,14 +422,8 @@ class InPlaceSaveTest(Folder):
         # and may still save while the wait lasts.
         count = 16
         write(self.path("C"), numbered_level(count, padding=4 << 20))
-        runs = [subprocess.Popen(
-            command_for(["-q", "--wait=60", "-o", "C", "C", str(n), "x=%d" % (100 + n)],
-                        program=support.ARGS.plaxit_set),
-            cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            for n in range(1, count + 1)]
-        results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
-        for process in runs:
-            process.stderr.close()
+        results = set_at_once(self.dir, count, lambda n: [
+            "-q", "--wait=60", "-o", "C", "C", str(n), "x=%d" % (100 + n)])
         xs = numbers_of(read(self.path("C")), 0)
         for n, (status, err) in enumerate(results, 1):
             # Windows cannot rename over a file that a waiting run holds
@@ -588,14 +587,8 @@ class InPlaceSaveTest(Folder):
         data = b"FHOU" + records + b"\0" * (2 << 20)
         record_size = len(records) // count
         write(self.path("C"), data)
-        runs = [subprocess.Popen(
-            command_for(["-q", "--wait=60", "-o", "C", "C", str(i + 1), "x=%d" % (i + 1)],
-                        program=support.ARGS.plaxit_set),
-            cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            for i in range(count)]
-        results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
-        for process in runs:
-            process.stderr.close()
+        results = set_at_once(self.dir, count,
+                              lambda n: ["-q", "--wait=60", "-o", "C", "C", str(n), "x=%d" % n])
         self.assertEqual([(0, b"")] * count, results)
         saved = read(self.path("C"))
         self.assertEqual([float(i + 1) for i in range(count)],
@@ -827,14 +820,8 @@ class ChainGuardTest(Folder):
             write(self.path("L"), data)
             if round_number % 2:
                 write(self.path("L.plaxed"), data)
-            runs = [subprocess.Popen(
-                command_for(["-q", "L", str(n), "x=%d" % (100 + n)],
-                            program=support.ARGS.plaxit_set),
-                cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                for n in range(1, count + 1)]
-            results = [(process.wait(timeout=120), process.stderr.read()) for process in runs]
-            for process in runs:
-                process.stderr.close()
+            results = set_at_once(self.dir, count,
+                                  lambda n: ["-q", "L", str(n), "x=%d" % (100 + n)])
             xs = numbers_of(read(self.path("L.plaxed")), 0)
             saved = [n for n, x in enumerate(xs, 1) if x == 100 + n]
             succeeded = [n for n, (status, _) in enumerate(results, 1) if status == 0]
